@@ -1,0 +1,51 @@
+# Drives CMake. `make run` and `make test` work on a fresh Debian 12 machine as root.
+BUILD       ?= build
+SOURCES     ?= ../shared/data-sources
+PROG        := $(BUILD)/prog
+JOBS        ?= $(shell nproc)
+CMAKE_FLAGS ?=
+FUZZ_SECONDS ?= 60
+
+.PHONY: deps configure build data run test bench fuzz asan clean
+
+deps:
+	@bash scripts/install-deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD) -G Ninja -DKES_SOURCES_DIR=$(abspath $(SOURCES)) $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+# Compiles the public releases into the program's data folder.
+data: build
+	@$(PROG)/kesdata --sources $(SOURCES) --out $(PROG)/data
+
+run: data
+	@$(PROG)/kes --dir $(PROG) show E11.9
+
+test: data
+	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+bench: data
+	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && "$$b" || exit 1; done
+
+# The tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+asan: deps
+	@cmake -S . -B $(BUILD)-asan -G Ninja -DKES_SANITIZE=ON -DKES_BENCH=OFF -DKES_SOURCES_DIR=$(abspath $(SOURCES)) >/dev/null
+	@cmake --build $(BUILD)-asan -j $(JOBS)
+	@$(BUILD)-asan/prog/kesdata --sources $(SOURCES) --out $(BUILD)-asan/prog/data
+	@ctest --test-dir $(BUILD)-asan --output-on-failure -j $(JOBS)
+
+# Each libFuzzer target for FUZZ_SECONDS, starting from its seed corpus when there is one.
+fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -G Ninja -DKES_FUZZ=ON -DKES_TESTS=OFF -DKES_BENCH=OFF -DKES_SOURCES_DIR=$(abspath $(SOURCES)) >/dev/null
+	@cmake --build $(BUILD)-fuzz -j $(JOBS)
+	@for f in $(BUILD)-fuzz/fuzz/*; do \
+	  [ -x "$$f" ] || continue; name=$$(basename $$f); mkdir -p $(BUILD)-fuzz/corpus/$$name; \
+	  seeds=fuzz/corpus/$$name; [ -d $$seeds ] || seeds=; \
+	  echo "fuzz: $$name"; $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $(BUILD)-fuzz/corpus/$$name $$seeds 2>&1 | tail -n 3 || exit 1; \
+	done
+
+clean:
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz
