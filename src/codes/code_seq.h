@@ -27,6 +27,7 @@ class CodeSeq {
   void load(const std::string& bySequencePath, const std::string& byCodePath);
   std::vector<Record> bySeq_;
   std::vector<Record> byCode_;
+  std::vector<char> byCodeLetters_;  // letter of each by-code record, read once
 };
 
 extern CodeSeq* g_codeSeq;

@@ -1,0 +1,377 @@
+#include "codes/packed_code.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr int kClassCpt = 0;
+constexpr int kClassHcpcs = 1;
+constexpr int kClassIcd9Diag = 2;
+constexpr int kClassIcd9Proc = 3;
+constexpr int kClassIcd10 = 4;
+
+constexpr uint8_t kLetterE = 5;
+constexpr uint8_t kLetterV = 22;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A..Z (either case) as 1..26; 0 for anything else.
+uint8_t alphabetPosition(char c) {
+  if (c >= 'A' && c <= 'Z') return uint8_t(c - 'A' + 1);
+  if (c >= 'a' && c <= 'z') return uint8_t(c - 'a' + 1);
+  return 0;
+}
+
+// The six-bit character code of the alphanumeric form; 0 when the character has none.
+uint8_t sixBitCode(char c) {
+  if (c >= 'A' && c <= 'Z') return uint8_t(c - 'A' + 1);
+  if (c >= 'a' && c <= 'u') return uint8_t(c - 'a' + 27);
+  if (c >= '0' && c <= '9') return uint8_t(c);
+  if (c >= 'v' && c <= 'z') return uint8_t(c - 'v' + 58);
+  return 0;
+}
+
+char sixBitChar(uint8_t v) {
+  if (v >= 1 && v <= 26) return char('A' + v - 1);
+  if (v >= 27 && v <= 47) return char('a' + v - 27);
+  if (v >= 48 && v <= 57) return char(v);
+  if (v >= 58 && v <= 62) return char('v' + v - 58);
+  return 0;
+}
+
+// Leading decimal digits of `s` (at most `maxChars` of them) as a number.
+int leadingNumber(const char* s, int maxChars) {
+  int v = 0;
+  for (int i = 0; i < maxChars && isDigit(s[i]); ++i) v = v * 10 + (s[i] - '0');
+  return v;
+}
+
+bool allDigits(const char* s) {
+  for (; *s; ++s)
+    if (!isDigit(*s)) return false;
+  return true;
+}
+
+// Digits after the dot, encoded so that leading and trailing zeros survive.
+int encodeFraction(const char* text) {
+  int value = leadingNumber(text, 5);
+  if (value == 0 && text[0] && text[1] == '0') return 100;
+  if (value >= 1 && value <= 9 && text[0] == '0') return value + 100;
+  if (value > 9 && text[0] && text[1] == '0') return value / 10 + 110;
+  return value;
+}
+
+PackedCode packNumeric(int cls, int main, int fraction, int dot, uint8_t letter) {
+  // Fields that do not fit their bits would alias other codes.
+  if (main < 0 || main > 1023 || fraction < 0 || fraction > 127) return PackedCode();
+  std::array<uint8_t, 6> b{};
+  b[0] = uint8_t((cls << 5) + main / 32);
+  b[1] = uint8_t((main << 3) + fraction / 16);
+  b[2] = uint8_t((fraction % 16) << 4);
+  b[3] = uint8_t((dot << 5) + letter);
+  return PackedCode(b);
+}
+
+// Class 4 from up to seven characters (the dot already left out).
+PackedCode packAlphanumeric(const char* chars, int n) {
+  if (n < 3 || n > 7) return PackedCode();
+  uint8_t c[7] = {};
+  for (int i = 0; i < n; ++i) {
+    c[i] = sixBitCode(chars[i]);
+    if (c[i] == 0) return PackedCode();
+  }
+  std::array<uint8_t, 6> b{};
+  b[0] = uint8_t(0x80 + (n << 2) + (c[0] >> 4));
+  b[1] = uint8_t(((c[0] & 15) << 4) | (c[1] >> 2));
+  b[2] = uint8_t(((c[1] & 3) << 6) | c[2]);
+  b[3] = uint8_t((c[3] << 2) | (c[4] >> 4));
+  b[4] = uint8_t(((c[4] & 15) << 4) | (c[5] >> 2));
+  b[5] = uint8_t(((c[5] & 3) << 6) | c[6]);
+  return PackedCode(b);
+}
+
+// Up to `limit` characters of `text` into a zero-filled buffer, stopping at a NUL.
+struct TextBuffer {
+  char t[16] = {};
+  int len = 0;
+  TextBuffer(std::string_view text, int limit) {
+    for (char c : text) {
+      if (c == 0 || len == limit) break;
+      t[len++] = c;
+    }
+  }
+  bool hasDot() const { return std::memchr(t, '.', size_t(len)) != nullptr; }
+};
+
+// ICD-10-CM form: the characters with the dot (expected after the third) left out.
+PackedCode readIcd10Form(std::string_view text) {
+  if (size_t hash = text.find('#'); hash != std::string_view::npos) text = text.substr(0, hash);
+  TextBuffer b(text, 10);
+  if (!isDigit(b.t[1])) return PackedCode();
+  char chars[10] = {};
+  int n = 0;
+  for (int i = 0; i < b.len; ++i) {
+    if (b.t[i] == '.') {
+      if (i != 3) return PackedCode();
+      continue;
+    }
+    chars[n++] = b.t[i];
+  }
+  if (n > 7) return PackedCode();
+  return packAlphanumeric(chars, n);
+}
+
+PackedCode readAutomatic(std::string_view text) {
+  TextBuffer b(text, 10);
+  char* t = b.t;
+  int len = b.len;
+  uint8_t letter = 0;
+  int prefix = 0, dot = 0, cls = kClassCpt;
+
+  if (len < 5 || b.hasDot()) {
+    cls = kClassIcd9Diag;
+    if ((t[0] == 'V' || t[0] == 'E') && isDigit(t[1])) {
+      letter = alphabetPosition(t[0]);
+      prefix = 1;
+    }
+    if (b.hasDot()) {
+      if (t[2] == '.') {
+        dot = 2;
+      } else if (t[3] == '.') {
+        dot = 3;
+        if (!isDigit(t[0]) && isDigit(t[1]) && t[0] != 'V') {
+          char chars[8] = {t[0], t[1], t[2], t[4], t[5], t[6], t[7], 0};
+          return packAlphanumeric(chars, len - 1);
+        }
+      } else if (t[4] == '.' && !isDigit(t[0])) {
+        dot = 4;
+      } else {
+        return PackedCode();  // a dot where no code has one
+      }
+    }
+  } else if (!isDigit(t[0])) {
+    if (!isDigit(t[1])) return PackedCode();
+    cls = kClassHcpcs;
+    letter = alphabetPosition(t[0]);
+    if (letter == 0) return PackedCode();
+    t[0] = '0';
+  } else {
+    cls = kClassCpt;
+    if (!isDigit(t[4])) {
+      letter = alphabetPosition(t[4]);
+      if (letter == 0) return PackedCode();
+      std::memmove(t + 4, t + 5, sizeof(b.t) - 5);
+      --len;
+    }
+  }
+
+  if (dot == 0) {
+    if (!isDigit(t[0]) && isDigit(t[1]) && t[0] != 'V' && len == 3)
+      return packAlphanumeric(t, 3);  // an ICD-10-CM category such as A01
+    char main[4] = {t[prefix], t[prefix + 1], t[prefix + 2], 0};
+    if (!isDigit(main[0]) || !isDigit(main[1])) return PackedCode();
+    if (!isDigit(main[2])) {
+      if (main[2] != 0) return PackedCode();  // "45X" is no code
+      main[2] = 0;
+      if (prefix == 0) cls = kClassIcd9Proc;
+    }
+    int fraction = 0;
+    if (cls == kClassCpt || cls == kClassHcpcs) {
+      // Five-character codes: two digits follow the main number, one before a CPT letter.
+      const char* rest = t + prefix + 3;
+      int digits = 0;
+      while (digits < 5 && isDigit(rest[digits])) ++digits;
+      if (digits != (cls == kClassCpt && letter ? 1 : 2)) return PackedCode();
+      fraction = leadingNumber(rest, digits);
+    }
+    return packNumeric(cls, leadingNumber(main, 3), fraction, 0, letter);
+  }
+
+  t[dot] = 0;
+  const char* main = t + prefix;
+  const char* fractionText = t + dot + 1;
+  // The main number has the width the code's text form gives it: E 3 digits, V 2, other
+  // diagnoses 3, procedures 2.
+  const size_t width = std::strlen(main);
+  const bool widthFits = letter == kLetterE   ? width == 3
+                         : letter == kLetterV ? width == 2
+                                              : width == 2 || width == 3;
+  if (!widthFits || !allDigits(main)) return PackedCode();
+  if (!allDigits(fractionText) || std::strlen(fractionText) > 2) return PackedCode();
+  if (width == 2 && prefix == 0) cls = kClassIcd9Proc;
+  return packNumeric(cls, leadingNumber(main, 5), encodeFraction(fractionText), dot, letter);
+}
+
+// ICD-9-CM diagnosis form: always class 2.
+PackedCode readIcd9DiagnosisForm(std::string_view text) {
+  TextBuffer b(text, 10);
+  char* t = b.t;
+  uint8_t letter = 0;
+  int prefix = 0, dot = 0;
+  if ((t[0] == 'V' || t[0] == 'E') && isDigit(t[1])) {
+    letter = alphabetPosition(t[0]);
+    prefix = 1;
+  }
+  if (t[2] == '.')
+    dot = 2;
+  else if (t[3] == '.')
+    dot = 3;
+  else if (t[4] == '.' && !isDigit(t[0]))
+    dot = 4;
+  const char* fractionText = "";
+  if (char* p = static_cast<char*>(std::memchr(t, '.', size_t(b.len)))) {
+    *p = 0;
+    fractionText = p + 1;
+  }
+  const char* main = t + prefix;
+  const size_t width = std::strlen(main);
+  const bool widthFits = letter == kLetterE   ? width == 3
+                         : letter == kLetterV ? width == 2
+                                              : width >= 1 && width <= 3;
+  if (!widthFits || !allDigits(main)) return PackedCode();
+  if (!allDigits(fractionText) || std::strlen(fractionText) > 2) return PackedCode();
+  return packNumeric(kClassIcd9Diag, leadingNumber(main, 5), encodeFraction(fractionText), dot,
+                     letter);
+}
+
+// Texts beginning with "V" that the ICD-10-CM form decides.
+bool takesIcd10VForm(std::string_view text) {
+  auto at = [&](size_t i) { return i < text.size() ? text[i] : '\0'; };
+  bool dot = text.find('.') != std::string_view::npos;
+  size_t len = text.size();
+  return text.find('#') != std::string_view::npos || (len > 6 && dot) || !isDigit(at(1)) ||
+         !isDigit(at(2)) || (len == 5 && !isDigit(at(4)) && dot) ||
+         (len == 6 && !isDigit(at(5)) && dot);
+}
+
+std::string_view untilNul(std::string_view text) {
+  size_t nul = text.find('\0');
+  return nul == std::string_view::npos ? text : text.substr(0, nul);
+}
+
+}  // namespace
+
+PackedCode PackedCode::FromBytes(const uint8_t* six) {
+  std::array<uint8_t, 6> b{};
+  std::memcpy(b.data(), six, 6);
+  return PackedCode(b);
+}
+
+PackedCode PackedCode::FromText(std::string_view text) {
+  text = untilNul(text);
+  if (!text.empty() && text[0] == 'V' && takesIcd10VForm(text)) return readIcd10Form(text);
+  return readAutomatic(text);
+}
+
+PackedCode PackedCode::FromTextAs(std::string_view text, int kind) {
+  text = untilNul(text);
+  if (kind == 2) return readIcd9DiagnosisForm(text);
+  if (kind == 4 && text.size() > 1 && isDigit(text[1]) && text[0] != 'V') return readAutomatic(text);
+  return readIcd10Form(text);
+}
+
+std::string PackedCode::ToText() const {
+  if (!IsValid()) return "000";
+  char out[32] = {};
+  const int cls = PackingClass();
+  if (cls == kClassIcd10) {
+    const int n = (b_[0] >> 2) & 7;
+    const char c[7] = {
+        sixBitChar(uint8_t(((b_[0] & 3) << 4) | (b_[1] >> 4))),
+        sixBitChar(uint8_t(((b_[1] & 15) << 2) | (b_[2] >> 6))),
+        sixBitChar(uint8_t(b_[2] & 63)),
+        sixBitChar(uint8_t(b_[3] >> 2)),
+        sixBitChar(uint8_t(((b_[3] & 3) << 4) | (b_[4] >> 4))),
+        sixBitChar(uint8_t(((b_[4] & 15) << 2) | (b_[5] >> 6))),
+        sixBitChar(uint8_t(b_[5] & 63)),
+    };
+    switch (n) {
+      case 3: std::snprintf(out, sizeof out, "%c%c%c", c[0], c[1], c[2]); break;
+      case 4: std::snprintf(out, sizeof out, "%c%c%c.%c", c[0], c[1], c[2], c[3]); break;
+      case 5: std::snprintf(out, sizeof out, "%c%c%c.%c%c", c[0], c[1], c[2], c[3], c[4]); break;
+      case 6:
+        std::snprintf(out, sizeof out, "%c%c%c.%c%c%c", c[0], c[1], c[2], c[3], c[4], c[5]);
+        break;
+      case 7:
+        std::snprintf(out, sizeof out, "%c%c%c.%c%c%c%c", c[0], c[1], c[2], c[3], c[4], c[5],
+                      c[6]);
+        break;
+      default: break;
+    }
+    return out;  // a character without a code ends the text, as in the stored form
+  }
+
+  const int m = ((b_[0] & 31) << 5) | (b_[1] >> 3);
+  const int f = ((b_[1] & 7) << 4) | (b_[2] >> 4);
+  const int d = b_[3] >> 5;
+  const int l = b_[3] & 31;
+  const char letter = l > 0 ? char('A' + l - 1) : 0;
+  char fraction[8] = {};
+  if (f < 100)
+    std::snprintf(fraction, sizeof fraction, "%d", f);
+  else if (f < 110)
+    std::snprintf(fraction, sizeof fraction, "%02d", f - 100);
+  else
+    std::snprintf(fraction, sizeof fraction, "%02d", (f - 110) * 10);
+
+  switch (cls) {
+    case kClassCpt:
+      if (l)
+        std::snprintf(out, sizeof out, "%03d%01d%c", m, f, letter);
+      else
+        std::snprintf(out, sizeof out, "%03d%02d", m, f);
+      break;
+    case kClassHcpcs: std::snprintf(out, sizeof out, "%c%02d%02d", letter, m, f); break;
+    case kClassIcd9Diag:
+    case kClassIcd9Proc:
+      if (l == kLetterE)
+        std::snprintf(out, sizeof out, d ? "%c%03d.%s" : "%c%03d", letter, m, fraction);
+      else if (l == kLetterV)
+        std::snprintf(out, sizeof out, d ? "%c%02d.%s" : "%c%02d", letter, m, fraction);
+      else if (cls == kClassIcd9Diag)
+        std::snprintf(out, sizeof out, d ? "%03d.%s" : "%03d", m, fraction);
+      else
+        std::snprintf(out, sizeof out, d ? "%02d.%s" : "%02d", m, fraction);
+      break;
+    default: break;
+  }
+  return out;
+}
+
+const char* PackedCode::Text() const {
+  static char shared[32];
+  std::string text = ToText();
+  std::snprintf(shared, sizeof shared, "%s", text.c_str());
+  return shared;
+}
+
+uint32_t PackedCode::CodeType() const {
+  switch (PackingClass()) {
+    case kClassCpt: return CT_CPT;
+    case kClassHcpcs: return CT_HCPCS;
+    case kClassIcd9Diag: return CT_ICD9_VOL12;
+    case kClassIcd9Proc: return CT_ICD9_VOL3;
+    case kClassIcd10: return CT_ICD10CM;
+    default: return CT_NONE;
+  }
+}
+
+bool PackedCode::IsValid() const { return OrderValue() != 0 && CodeType() != CT_NONE; }
+
+uint32_t PackedCode::OrderValue() const {
+  uint32_t value = uint32_t(b_[0]) | uint32_t(b_[1]) << 8 | uint32_t(b_[2]) << 16 |
+                   uint32_t(b_[3]) << 24;
+  uint32_t product = uint32_t(b_[0]) * b_[1] * b_[2] * b_[3] * b_[4];
+  if (b_[5] != 0) return value + product * b_[5];
+  if (b_[4] != 0) return value + product;
+  return value;
+}
+
+char PackedCode::Letter() const {
+  if (PackingClass() > kClassIcd9Proc) return 0;
+  int l = b_[3] & 31;
+  return l >= 1 && l <= 26 ? char('A' + l - 1) : 0;
+}
+
+bool PackedCode::HasCptLetter() const { return CodeType() == CT_CPT && Letter() != 0; }

@@ -1,0 +1,33 @@
+// What the search engines need to know about codes beyond their packed form: descriptions,
+// presence in the master store, CPT headings and the CPT book sequence. The program uses
+// the store-backed catalog; tests give a small one of their own.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "codes/packed_code.h"
+
+namespace kes::search {
+
+class CodeCatalog {
+ public:
+  virtual ~CodeCatalog() = default;
+  // The code's description record (its forms separated by tabs), or nothing.
+  virtual std::optional<std::string> descriptionRecord(const PackedCode& code) const = 0;
+  // True when the master store has an entry for the code.
+  virtual bool contains(const PackedCode& code) const = 0;
+  // The five-character heading code under which a CPT code is listed; nothing when the code
+  // is itself a heading or precedes all headings.
+  virtual std::optional<std::string> enclosingHeading(std::string_view cptCode) const = 0;
+  // The CPT book sequence number of a code text; 0 when unknown.
+  virtual uint32_t cptSequence(std::string_view codeText) const = 0;
+};
+
+// The catalog over the process-wide master store, tabular sets and CPT sequence list
+// (g_index, g_codeSeq); answers "nothing" while they are not open.
+CodeCatalog& storeCatalog();
+
+}  // namespace kes::search

@@ -1,0 +1,60 @@
+// Groups ranked word-search codes under their ancestors: ICD codes under category and
+// subcategory, CPT and HCPCS codes under their book-section range (and numeric CPT codes
+// under their heading code), then lists the tree depth-first as result lines.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "codes/packed_code.h"
+#include "search/code_catalog.h"
+#include "search/code_ranges.h"
+
+namespace kes::search {
+
+inline constexpr std::string_view kNoDescription = "<No description available>";
+
+// One node; siblings are chained through `next`, children start at `firstChild`.
+struct TSearchNode {
+  PackedCode code;
+  std::string text;  // the code's text (for a range node: the range's first code)
+  bool range = false;
+  TSearchNode* firstChild = nullptr;
+  TSearchNode* next = nullptr;
+};
+
+class TSearchTree {
+ public:
+  TSearchTree(const CodeCatalog& catalog, const CodeRanges& ranges);
+  TSearchTree(const TSearchTree&) = delete;
+  TSearchTree& operator=(const TSearchTree&) = delete;
+
+  // Inserts a ranked code (called best first).
+  void add(const PackedCode& code);
+  // Appends one line per node, depth-first.
+  void list(std::vector<std::string>& lines) const;
+  int added() const { return added_; }
+  const TSearchNode* first() const { return root_.firstChild; }
+
+ private:
+  TSearchNode* makeNode(const PackedCode& code, std::string text, bool range);
+  // Inserts under `parent` by the sibling rules; null when an equal sibling exists.
+  TSearchNode* addChild(TSearchNode* parent, const PackedCode& code, const std::string& text);
+  TSearchNode* findAttachNode(const std::string& t, uint32_t type) const;
+  void addPath(TSearchNode* node, const std::string& t, uint32_t type);
+  std::string descriptionText(const PackedCode& code, const std::string& text) const;
+  std::string parentChain(const std::string& t, uint32_t type) const;
+
+  const CodeCatalog& catalog_;
+  const CodeRanges& ranges_;
+  std::deque<TSearchNode> nodes_;
+  TSearchNode root_;
+  int added_ = 0;
+};
+
+// Reads a code text the way a code of `type` is read (ICD-10-CM and ICD-9-CM diagnosis
+// forms where the automatic reading could mistake them).
+PackedCode readCodeAs(const std::string& text, uint32_t type);
+
+}  // namespace kes::search

@@ -1,0 +1,112 @@
+#include "search/spelling.h"
+
+#include <gtest/gtest.h>
+
+#include "recording_sink.h"
+#include "search/double_metaphone.h"
+#include "temp_dir.h"
+
+namespace kes::search {
+namespace {
+
+TEST(WordDistance, Cases) {
+  struct Case {
+    const char* a;
+    const char* b;
+    int distance;
+  };
+  const Case cases[] = {
+      {"FEMUR", "FEMURS", 0},        // a longer word that begins with it
+      {"FEMUR", "FEMOR", 0},         // one inner letter differs
+      {"FEMUR", "FEMMUR", 1},        // one extra inner letter
+      {"FEMMUR", "FEMUR", 1},        // one letter missing
+      {"femur", "FEMUR", 0},         // letters match regardless of case
+      {"FEMUR", "FEMUX", 1},         // the last letter differs
+      {"ABCDEFGH", "AXYZWVEFGH", 14},  // the five-cost branch: skipping six word letters wins
+      {"", "FEMUR", 0},
+      {"FEMUR", "", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(wordDistance(c.a, c.b), c.distance) << c.a << " / " << c.b;
+}
+
+TEST(WordDistance, NeverHangsOrReadsOutside) {
+  const char* words[] = {"A", "AB", "BA", "ABCABC", "XYZXYZXYZ", "QWERTYUIOP", "POIUYTREWQ", "AAAAAB", "BAAAAA"};
+  for (const char* a : words)
+    for (const char* b : words) EXPECT_GE(wordDistance(a, b), 0);
+}
+
+TEST(Spelling, DictionaryFormat) {
+  SpellingFile f;
+  // Two keys; one key with its second key after a third "^"; one "^" files under the empty
+  // key and the rest of the line (with its line end); no "^" adds an empty word.
+  f.loadBytes("FRACTURE^FRKTR^X^FRKT\nFRACTURES^FRKTRS\nFEMUR^FMR\r\nNOKEY\nSPLIT^FMR^ignored\n");
+  EXPECT_TRUE(f.contains("FRACTURE"));
+  EXPECT_TRUE(f.contains(""));
+  EXPECT_FALSE(f.contains("fracture"));  // exact comparison
+  std::vector<std::string> lists;
+  f.suggest("FRKT", lists);
+  EXPECT_EQ(lists, (std::vector<std::string>{"FRACTURE", "FRACTURE", "FRACTURES"}));
+  lists.clear();
+  f.suggest("FMR", lists);
+  EXPECT_EQ(lists, (std::vector<std::string>{"FEMUR", "SPLIT"}));
+  lists.clear();
+  f.suggest("FMR\n", lists);
+  EXPECT_EQ(lists, (std::vector<std::string>{"FEMUR"}));
+  EXPECT_EQ(f.keyCount(), 6u);  // FRKTR, FRKT, "", FRKTRS\n, FMR\n, FMR
+
+  test::TempDir dir;
+  test::RecordingSink sink;
+  SpellingFile missing;
+  EXPECT_FALSE(missing.loadData((dir / "spelling.dat").string()));
+  EXPECT_EQ(missing.keyCount(), 0u);
+}
+
+class SpellCheckTest : public ::testing::Test {
+ protected:
+  void add(const std::string& word) {
+    dictionary += word + "^" + metaphonePrimary(word) + "^" + "\n";
+  }
+  std::string dictionary;
+};
+
+TEST_F(SpellCheckTest, ReportsWordsWithSoundAlikes) {
+  for (const char* w : {"FRACTURE", "FRACTURES", "FEMUR", "FEMORAL", "OPEN"}) add(w);
+  SpellingFile f;
+  f.loadBytes(dictionary);
+
+  std::vector<std::string> report;
+  EXPECT_FALSE(checkQuery(f, "open fracture femur", report));  // all known
+  EXPECT_TRUE(report.empty());
+  EXPECT_FALSE(checkQuery(f, "zzyzx", report));  // no sound-alike: accepted silently
+  EXPECT_TRUE(report.empty());
+
+  // FRAKTURS has the key of FRACTURES; FEMORX finds FEMUR and FEMORAL only through shorter
+  // keys; FRAKTURA's key begins two keys, whose words come nearest first.
+  EXPECT_TRUE(checkQuery(f, "frakturs femorx fraktura", report));
+  EXPECT_EQ(report, (std::vector<std::string>{"*FRAKTURS", "FRACTURES", "*FEMORX", "FEMUR", "FEMORAL",
+                                              "*FRAKTURA", "FRACTURE", "FRACTURES"}));
+}
+
+TEST(SpellCheckSession, ChangeAndIgnore) {
+  SpellCheckSession s("FEMOR FEM FRAKTUR", {"*FEM", "FEMUR", "*FRAKTUR", "FRACTURE"});
+  ASSERT_FALSE(s.done());
+  EXPECT_EQ(s.currentWord(), "FEM");
+  EXPECT_EQ(s.suggestions(), std::vector<std::string>{"FEMUR"});
+  EXPECT_EQ(s.selection(), (std::pair<size_t, size_t>{6, 3}));  // the whole word, not inside FEMOR
+  s.change("FEMUR");
+  EXPECT_EQ(s.query(), "FEMOR FEMUR FRAKTUR");
+  EXPECT_EQ(s.lastInsertion(), (std::pair<size_t, size_t>{6, 5}));
+  s.ignore();
+  EXPECT_EQ(s.query(), "FEMOR FEMUR ");
+  EXPECT_TRUE(s.done());
+
+  SpellCheckSession only("FRAKTUR", {"*FRAKTUR", "FRACTURE"});
+  only.ignore();
+  EXPECT_EQ(only.query(), "");
+  SpellCheckSession first("FRAKTUR FEMUR", {"*FRAKTUR", "FRACTURE"});
+  first.ignore();
+  EXPECT_EQ(first.query(), "FEMUR");  // leading blanks removed
+}
+
+}  // namespace
+}  // namespace kes::search

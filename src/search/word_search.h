@@ -1,0 +1,84 @@
+// The word search: a free-text query becomes a ranked list of codes through the
+// precomputed word index, expanded per term with synonyms and root-family words, the
+// per-term lists intersected and the codes ranked by their mean weight.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "codes/packed_code.h"
+#include "search/code_catalog.h"
+#include "search/code_ranges.h"
+#include "search/word_index.h"
+
+namespace kes::search {
+
+struct Hit {
+  PackedCode code;
+  int32_t weight = 0;
+};
+
+inline constexpr size_t kMaxHits = 10000;
+inline constexpr int kMaxTerms = 4;
+inline constexpr size_t kQueryMax = 99;
+inline constexpr int kTooManyResults = -11;
+
+enum class WordType { Term = 1, Synonym = 2, RootFamily = 3 };
+
+class DoSearchResults {
+ public:
+  // Loads the word index and both block indexes from `dataDir` (ending in "/"), and the
+  // ranges used to group the results. `catalog` must outlive the object.
+  DoSearchResults(const std::string& dataDir, const CodeCatalog& catalog);
+  // The program's data folder and the master store.
+  DoSearchResults();
+  ~DoSearchResults();
+  DoSearchResults(const DoSearchResults&) = delete;
+  DoSearchResults& operator=(const DoSearchResults&) = delete;
+
+  // Runs a search; see the result values above the constants. `text` is the query in and
+  // the rebuilt query (lower case) out; result lines are appended to `lines`.
+  int search(uint32_t categoryMask, std::string& text, std::vector<std::string>& lines, int cap);
+
+  bool searching() const { return searching_; }
+  const std::vector<Hit>& results() const { return results_; }
+
+  // Expansion of one term: at most five words each.
+  std::vector<std::string> findSynonyms(std::string_view term) const;
+  std::vector<std::string> findRootFamily(std::string& term) const;
+  // Appends the hits of `words` (of the given type) to `out`; returns the size of `out`.
+  size_t fetchHitList(const std::vector<std::string>& words, WordType type, std::vector<Hit>& out);
+
+ private:
+  struct SearchFiles;
+  void load();
+  SearchFiles& files() const;  // opened on first use, closed at the end of a search
+  void searchTerms(const std::vector<std::string>& terms);
+  void emitResults(std::vector<std::string>& lines, int cap);
+  void mergeTermList(const std::string& term, std::vector<Hit>& out);
+
+  std::string dataDir_;
+  const CodeCatalog& catalog_;
+  WordIndex index_;
+  BlockIndex synonymBlocks_;
+  BlockIndex rootBlocks_;
+  CodeRanges ranges_;
+  bool indexLoaded_ = false;
+
+  uint32_t categoryMask_ = 255;
+  uint32_t categoryUnion_ = 15;
+  bool searching_ = false;
+  std::vector<Hit> results_;
+  mutable std::unique_ptr<SearchFiles> files_;
+};
+
+// Sorts by descending weight with the engine's own quicksort, whose order of equal weights
+// is part of the ranking.
+void sortByWeight(std::vector<Hit>& hits);
+
+// The English number word of 0..20 ("zero" ... "twenty"); empty otherwise.
+std::string numberWord(long value);
+
+}  // namespace kes::search

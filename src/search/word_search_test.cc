@@ -1,0 +1,178 @@
+#include "search/word_search.h"
+
+#include <gtest/gtest.h>
+
+#include "recording_sink.h"
+#include "search/testing/fixtures.h"
+#include "temp_dir.h"
+
+namespace kes::search {
+namespace {
+
+using testing::HitSpec;
+
+class WordSearchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    words = {
+        {"FEMUR", {{"821.00", 5}, {"820.8", 3, 0, 0, 1}, {"733.14", 0, 2}}},
+        {"FRACTURE", {{"821.00", 10}, {"820.8", 2}, {"805.0", 1}}},
+        {"FRACTURED", {{"805.1", 1}, {"821.00", 50}}},
+        {"HERNIA", {{"550.90", 4}}},
+        {"REPAIR", {{"550.90", 1}}},
+        {"THIGHBONE", {{"821.00", 500}, {"821.01", 1}}},
+        {"ZERO", {{"V45.0", 1}}},
+    };
+    synonyms = {{"FEMUR", {"FEMUR", "THIGHBONE"}}, {"HERNIA", {"RUPTURE"}}};
+    roots = {{"FRACTURE", {"FRACTURE", "FRACTURED", "X"}}, {"FRACTURED", {"FRACTURE", "FRACTURED"}}};
+    write();
+  }
+  void write() {
+    auto [idx, dat] = testing::wordIndexFiles(words);
+    dir.write("searchresults.idx", idx);
+    dir.write("searchresults.dat", dat);
+    auto syn = testing::blockFiles(synonyms);
+    dir.write("synonyms.sdx", syn.blockIndex);
+    dir.write("synonyms.idx", syn.records);
+    dir.write("synonyms.dat", syn.lists);
+    auto root = testing::blockFiles(roots);
+    dir.write("roots_actual.idx", root.blockIndex);
+    dir.write("roots_actual.dat", root.records);
+    dir.write("roots_family.dat", root.lists);
+    auto [ridx, rdat] = testing::rangeFiles({});
+    dir.write("ch_ranges.idx", ridx);
+    dir.write("ch_ranges.dat", rdat);
+  }
+  std::string dataDir() const { return dir.path().string() + "/"; }
+
+  // The ranked codes and weights of a search.
+  std::vector<std::pair<std::string, int>> ranked(const std::string& query, uint32_t mask = 255) {
+    DoSearchResults engine(dataDir(), catalog);
+    std::string text = query;
+    std::vector<std::string> lines;
+    engine.search(mask, text, lines, 1000);
+    std::vector<std::pair<std::string, int>> out;
+    for (const Hit& h : engine.results()) out.emplace_back(h.code.ToText(), h.weight);
+    return out;
+  }
+
+  test::TempDir dir;
+  test::RecordingSink sink;
+  testing::FakeCatalog catalog;
+  std::map<std::string, std::vector<HitSpec>> words;
+  std::map<std::string, std::vector<std::string>> synonyms, roots;
+};
+
+TEST_F(WordSearchTest, QueryParsing) {
+  struct Case {
+    const char* query;
+    int result;
+    const char* text;
+    bool lines;
+  };
+  const Case cases[] = {
+      {"fracture of the femur", 1, "fracture femur", true},
+      {"+fracture -femur", 1, "fracture femur", true},
+      {"FEMUR 2", 1, "femur", true},
+      {"femur, (fracture)", 1, "femur fracture", true},
+      {"fracture femur hernia repair femur", 15, "fracture femur hernia repair", true},  // no common code
+      {"hernia repair", 1, "hernia repair", true},
+      {"repair", kTooManyResults, "repair", false},
+      {"Repair of", kTooManyResults, "Repair of", false},
+      {"of the and 12", 0, "", false},
+      {"nosuchword", 15, "nosuchword", true},
+  };
+  for (const auto& c : cases) {
+    DoSearchResults engine(dataDir(), catalog);
+    std::string text = c.query;
+    std::vector<std::string> lines;
+    EXPECT_EQ(engine.search(255, text, lines, 1000), c.result) << c.query;
+    EXPECT_EQ(text, c.text) << c.query;
+    EXPECT_EQ(!lines.empty(), c.lines) << c.query;
+    EXPECT_FALSE(engine.searching());
+  }
+}
+
+TEST_F(WordSearchTest, WeightsIntersectionAndExpansion) {
+  // Two terms: only codes both hit, with the truncated mean of their weights; 733.14 (femur
+  // only) and 805.0/805.1 (fracture only) drop out. The family word FRACTURED weighs 821.00
+  // higher, but the term's own hit keeps its weight.
+  EXPECT_EQ(ranked("fracture femur"),
+            (std::vector<std::pair<std::string, int>>{{"821.00", 807500}, {"820.8", 802900}}));
+  // One term with synonyms: THIGHBONE's stronger hit on 821.00 does not replace the term's.
+  EXPECT_EQ(ranked("femur"), (std::vector<std::pair<std::string, int>>{
+                                 {"821.00", 805000}, {"820.8", 803801}, {"733.14", 702000}, {"821.01", 401000}}));
+  // A prefix finds the first word beginning with it, and the root family of that word.
+  EXPECT_EQ(ranked("fract"), (std::vector<std::pair<std::string, int>>{
+                                 {"821.00", 810000}, {"820.8", 802000}, {"805.0", 801000}, {"805.1", 201000}}));
+  // "0" is searched with its number word.
+  EXPECT_EQ(ranked("0"), (std::vector<std::pair<std::string, int>>{{"V45.0", 401000}}));
+  // The category mask removes codes of other types before ranking.
+  EXPECT_TRUE(ranked("fracture", CT_ICD10CM).empty());
+}
+
+TEST_F(WordSearchTest, ResultLinesAndCap) {
+  catalog.descriptions = {{"821", "Fracture of other parts of femur"}, {"821.0", "Shaft, closed"},
+                          {"821.00", "Unspecified part"}, {"820", "Fracture of neck of femur"},
+                          {"820.8", "Unspecified part, closed"}};
+  DoSearchResults engine(dataDir(), catalog);
+  std::string text = "fracture femur";
+  std::vector<std::string> lines;
+  EXPECT_EQ(engine.search(255, text, lines, 1), CT_ICD9_VOL12);
+  const std::vector<std::string> expected = {
+      "PROCEED",
+      "821^Fracture of other parts of femur\n",
+      "821.0^Shaft, closed~821^Fracture of other parts of femur\n",
+      "821.00^Unspecified part~821.0^Shaft, closed~821^Fracture of other parts of femur\n",
+  };
+  EXPECT_EQ(lines, expected);
+
+  lines.clear();
+  text = "hernia femur";
+  EXPECT_EQ(engine.search(255, text, lines, 1000), 15);
+  EXPECT_EQ(lines, std::vector<std::string>{"ERROR"});
+}
+
+TEST(SortByWeight, EqualWeightsFollowTheQuicksort) {
+  auto code = [](const char* t) { return PackedCode::FromText(t); };
+  std::vector<Hit> hits = {{code("001.0"), 5}, {code("002.0"), 7}, {code("003.0"), 5}, {code("004.0"), 7}};
+  sortByWeight(hits);
+  std::vector<std::string> order;
+  for (const auto& h : hits) order.push_back(h.code.ToText());
+  EXPECT_EQ(order, (std::vector<std::string>{"004.0", "002.0", "003.0", "001.0"}));
+
+  std::vector<Hit> same(5000, {code("001.0"), 1});  // long runs of equal weights
+  same.push_back({code("002.0"), 2});
+  sortByWeight(same);
+  EXPECT_EQ(same.front().weight, 2);
+}
+
+TEST_F(WordSearchTest, DamagedAndMissingFiles) {
+  // Hit offsets and counts beyond the data file, and a block index claiming more entries
+  // than it holds, read as much as lies inside the files.
+  std::string idx = dir.read(dir / "searchresults.idx");
+  idx[31] = '\x7f';       // FEMUR's offset far outside the file
+  idx[32 + 26] = '\x7f';  // FRACTURE claims 127 hits: the ten records up to the file's end
+  dir.write("searchresults.idx", idx);
+  std::string sdx = dir.read(dir / "synonyms.sdx");
+  sdx[1] = '\x7f';
+  dir.write("synonyms.sdx", sdx);
+  EXPECT_EQ(ranked("femur").size(), 2u);  // only the synonym's hits
+  EXPECT_EQ(ranked("fracture").size(), 10u);
+
+  dir.write("searchresults.idx", std::string(31, 'A'));
+  DoSearchResults engine(dataDir(), catalog);
+  ASSERT_FALSE(sink.shown.empty());
+  EXPECT_EQ(sink.shown.back().text, "DoSearchResults::DoSearchResults() - Error trying to load SEARCHRESULTS_IDX");
+  std::string text = "femur";
+  std::vector<std::string> lines;
+  EXPECT_EQ(engine.search(255, text, lines, 1000), 15);
+  EXPECT_EQ(lines, std::vector<std::string>{"ERROR"});
+
+  std::vector<Hit> out;
+  EXPECT_EQ(engine.fetchHitList({"FEMUR"}, static_cast<WordType>(4), out), 0u);
+  EXPECT_EQ(sink.shown.back().text, "Invalid WordType in DoSearchResults::fetchHitList()");
+}
+
+}  // namespace
+}  // namespace kes::search

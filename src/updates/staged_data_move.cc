@@ -1,0 +1,77 @@
+// Installing staged data at start-up, before any data file is opened.
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "settings/ini.h"
+#include "settings/log.h"
+#include "settings/message_sink.h"
+#include "settings/process_state.h"
+#include "updates/data_updates.h"
+
+namespace kes::updates {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kOperation = "DataUpdates::moveNewData()";
+
+void logOnly(const std::string& message) { logError(kOperation, message, kUpdateLog); }
+
+void showAndLog(const std::string& message) {
+  kes::showMessage(std::string(kOperation) + " - " + message);
+  logOnly(message);
+}
+
+// The log and hidden work files (unpacking folders) stay in the staging folder.
+bool isStagedData(const std::string& name) {
+  return !name.empty() && name.front() != '.' && name.find(".log") == std::string::npos;
+}
+
+// rename() replaces a data file in one step, so a reader never sees it half written. Only
+// what rename cannot replace (a folder of that name) is deleted first.
+bool moveIntoPlace(const fs::path& staged, const fs::path& target) {
+  std::error_code ec;
+  fs::rename(staged, target, ec);
+  if (!ec) return true;
+  if (fs::exists(fs::symlink_status(target, ec))) {
+    if (!fs::remove(target, ec) || ec) logOnly("Couldn't delete file - " + target.string());
+    fs::rename(staged, target, ec);
+  }
+  return !ec;
+}
+
+}  // namespace
+
+bool DataUpdates::moveNewData(const std::string& settingsPath) {
+  const fs::path staging = kes::programPath(kStagingDir);
+  const fs::path data = kes::programPath("data/");
+  std::error_code ec;
+  std::vector<std::string> names;
+  fs::directory_iterator it(staging, ec);
+  bool found = !ec && it != fs::directory_iterator();
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    names.push_back(it->path().filename().string());
+  }
+  if (!found) {
+    fs::create_directories(staging, ec);  // the log lives there
+    showAndLog("No files found.");
+  } else if (ec) {
+    showAndLog("Couldn't find next file.");
+    return false;
+  }
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) {
+    if (!isStagedData(name)) continue;
+    if (!moveIntoPlace(staging / name, data / name)) {
+      showAndLog("Couldn't move file - " + (staging / name).string());
+      return false;
+    }
+  }
+  writeIniString("DATAUPDATES", "HasNewData2Move", "0", settingsPath);
+  writeUserInt("MISC", "DONTSHOW_EXITVERIFY", 0, "");
+  return true;
+}
+
+}  // namespace kes::updates

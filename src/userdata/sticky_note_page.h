@@ -1,0 +1,61 @@
+// What a page of the Sticky Notes window shows and what its buttons do.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "codes/code_types.h"
+#include "codes/packed_code.h"
+#include "userdata/sticky_note_store.h"
+
+namespace kes::userdata {
+
+constexpr std::string_view kShowAllNotes = "SHOW ALL";
+
+struct StickyNoteButtons {
+  bool goTo = false;
+  bool remove = false;
+  bool viewNote = false;
+};
+
+class StickyNotePage {
+ public:
+  // `current`: the code text whose row is selected, or "SHOW ALL" to select the first row.
+  StickyNotePage(StickyNoteStore& store, std::string_view current);
+
+  std::string caption() const { return store_.isGlobal() ? "Global" : "Personal"; }
+  bool editable() const { return !store_.isGlobal(); }
+
+  const std::vector<StickyNoteRow>& rows() const { return rows_; }
+  uint32_t filter() const { return filter_; }
+  // Refills the rows with the notes of the ticked code types.
+  void setFilter(uint32_t codeTypes);
+
+  std::optional<size_t> selected() const { return selected_; }
+  void select(std::optional<size_t> row);
+  StickyNoteButtons buttons() const;
+
+  // Delete: on an editable page queues the row's assignment for removal and removes the row.
+  bool remove();
+  // Go to Code: the selected row's code, for the lookup dialog to show.
+  std::optional<PackedCode> goTo() const;
+  // View Note: code text + "^" + identifier + "^" + "1" (global) or "0" (personal).
+  std::optional<std::string> viewNoteRequest() const;
+
+  // OK of the window: the queued assignments are removed and the map file written.
+  void ok();
+
+ private:
+  void fill();
+
+  StickyNoteStore& store_;
+  uint32_t filter_ = CT_ALL;
+  std::vector<StickyNoteRow> all_;
+  std::vector<StickyNoteRow> rows_;
+  std::optional<size_t> selected_;
+  std::vector<std::pair<std::string, std::string>> removals_;  // (map key, identifier)
+};
+
+}  // namespace kes::userdata

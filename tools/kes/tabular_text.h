@@ -1,0 +1,24 @@
+// Turns the stored text of tabular lines into readable terminal text.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kes::tool {
+
+// Stored texts are single-byte ANSI (Windows-1252); terminals want UTF-8.
+std::string ansiToUtf8(std::string_view text);
+
+struct TabularLineView {
+  int indent = 0;     // columns of indentation
+  std::string code;   // the code of a code line; empty for notes and headings
+  std::string text;   // description, note or heading text (UTF-8, no tabs)
+};
+
+// A section header line: two flag bytes, one tab per level, the heading text; or a
+// heading line (byte 128 and a word).
+TabularLineView readHeaderLine(std::string_view stored);
+// A listing line of the CPT/HCPCS set (chSet) or of an ICD set.
+TabularLineView readListingLine(std::string_view stored, bool chSet);
+
+}  // namespace kes::tool

@@ -1,0 +1,32 @@
+// Runs the registered stages over one code model and puts the result in place.
+#pragma once
+
+#include <filesystem>
+
+#include "model/code_model.h"
+#include "pipeline/report.h"
+#include "pipeline/stage.h"
+
+namespace kesdata {
+
+struct CompileOptions {
+  std::filesystem::path sources;
+  std::filesystem::path outDir;          // the data folder to build or replace
+  std::filesystem::path cptFile;         // empty: the invented sample
+  std::filesystem::path supplementFile;  // empty: the invented sample
+};
+
+// Runs every stage in order (ties keep registration order) into ctx.outDir, which must
+// exist. Stops at the first stage that fails; returns whether all succeeded.
+bool runStages(CompileContext& ctx, CodeModel& model);
+
+// Builds a complete data folder in a fresh sibling of options.outDir, then swaps it in
+// with renames; the previous folder is removed only after the swap. On failure the
+// previous folder is left untouched and the sibling removed.
+bool compileDataFolder(const CompileOptions& options, Report& report);
+
+// The invented samples shipped with the compiler.
+std::filesystem::path sampleCptFile();
+std::filesystem::path sampleSupplementFile();
+
+}  // namespace kesdata

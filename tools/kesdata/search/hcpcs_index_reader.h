@@ -1,0 +1,14 @@
+// Reads the HCPCS Level II alphabetic index as pdftotext left it: page headings, blank
+// lines and the letter headings are dropped; a leading blank marks a subterm.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "proc_index_writer.h"
+
+namespace kesdata::search {
+
+std::vector<ProcIndexLine> readHcpcsIndexText(std::string_view text);
+
+}  // namespace kesdata::search

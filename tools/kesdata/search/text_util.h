@@ -1,0 +1,17 @@
+// Small ASCII text helpers of the search data writers.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kesdata::search {
+
+std::string upper(std::string_view s);
+std::string lower(std::string_view s);
+std::string trim(std::string_view s);
+// Byte order of the upper-cased texts: the order in which the engine compares words.
+bool lessIgnoringCase(std::string_view a, std::string_view b);
+std::vector<std::string> splitOn(std::string_view s, char sep);
+
+}  // namespace kesdata::search

@@ -1,0 +1,189 @@
+#include "sources/icd10cm/tabular_builder.h"
+
+#include <algorithm>
+
+#include "model/line_flags.h"
+
+namespace kesdata {
+namespace {
+
+using kes::store::Heading;
+using kes::store::ListingLine;
+using kes::store::Section;
+using kes::store::TabularSet;
+using kes::store::TextRecord;
+
+// Header line flags bytes: the first line of a section is below 0xC0 so that it ends the
+// previous section's block; continuation lines carry 0xC0 plus includes (0x10) or
+// excludes (0x20); both bits together make a section note that resets the remembered flags.
+constexpr char kFirstHeader = '\x80';
+constexpr char kMoreHeader = '\xC0';
+constexpr char kIncludesHeader = '\xD0';
+constexpr char kExcludesHeader = '\xE0';
+constexpr char kResetHeader = '\xF0';
+constexpr char kNoSecondFlags = '\xFF';
+
+TextRecord headerLine(char flags, std::string body, char second = kNoSecondFlags) {
+  return {0, 0, std::string{flags, second} + body};
+}
+
+void addGroupHeaderLines(const std::vector<NoteGroup>& groups, std::vector<TextRecord>* out) {
+  bool afterExcludes = false;
+  for (const NoteGroup& group : groups) {
+    bool excludes = group.kind == "excludes1" || group.kind == "excludes2";
+    if (excludes && afterExcludes) out->push_back(headerLine(kResetHeader, "", '\0'));
+    char flags = group.kind == "includes" ? kIncludesHeader : excludes ? kExcludesHeader : kMoreHeader;
+    for (const std::string& note : group.notes)
+      out->push_back(headerLine(flags, "   " + noteLineText(group.kind, note)));
+    afterExcludes = excludes;
+  }
+}
+
+std::string indent(size_t depth) { return std::string(2 * depth, ' ') + "\t"; }
+
+std::string undotted(const std::string& code) {
+  std::string out;
+  for (char c : code)
+    if (c != '.') out += c;
+  return out;
+}
+
+// The nearest ancestor of a code that exists in `exists`, by cutting characters off the end.
+template <typename Exists>
+std::string parentCode(const std::string& code, Exists exists) {
+  std::string plain = undotted(code);
+  while (plain.size() > 3) {
+    plain.pop_back();
+    std::string dotted = plain.size() > 3 ? plain.substr(0, 3) + "." + plain.substr(3) : plain;
+    if (exists(dotted)) return dotted;
+  }
+  return {};
+}
+
+std::string notesPiece(const std::string& code, const std::string& desc,
+                       const std::vector<NoteGroup>& groups,
+                       const std::vector<std::pair<std::string, std::string>>& seventh) {
+  std::string piece = code + " " + desc + "\r\n";
+  for (const NoteGroup& group : groups) {
+    piece += noteGroupLabel(group.kind) + ":\r\n";
+    for (const std::string& note : group.notes) piece += "    " + note + "\r\n";
+  }
+  if (!seventh.empty()) {
+    piece += "7th characters:\r\n";
+    for (const auto& [ch, meaning] : seventh) piece += "    " + ch + "  " + meaning + "\r\n";
+  }
+  return piece;
+}
+
+void addListingLines(const TabularDiag* diag, const Code& code, size_t depth,
+                     std::vector<ListingLine>* lines) {
+  auto add = [&](uint8_t kind, std::string text, uint32_t w2 = 0) {
+    lines->push_back({code.text, kind, TextRecord{0, w2, std::move(text)}, 0});
+  };
+  add(1, indent(depth) + code.text + "\t" + code.longDescription);
+  if (!diag) return;
+  std::string noteIndent = indent(depth + 1);
+  for (const NoteGroup& group : diag->groups) {
+    bool excludes = group.kind == "excludes1" || group.kind == "excludes2";
+    uint8_t kind = group.kind == "includes" ? 2 : excludes ? 3 : 4;
+    // A kind-0 line between two excludes groups starts a new "Excludes:" run.
+    if (excludes && !lines->empty() && lines->back().kind == 3) add(0, "");
+    // Instructional notes are drawn in blue.
+    bool blue = group.kind == "codeFirst" || group.kind == "useAdditionalCode" ||
+                group.kind == "codeAlso";
+    for (const std::string& note : group.notes)
+      add(kind, noteIndent + noteLineText(group.kind, note), blue ? icd10::kBlueLine : 0);
+  }
+  for (const auto& [ch, meaning] : diag->seventh) add(4, indent(depth + 2) + ch + "  " + meaning);
+}
+
+std::vector<std::string> groupPieces(const std::string& title, const std::vector<NoteGroup>& groups) {
+  if (groups.empty()) return {};
+  return {notesPiece("", title, groups, {}).substr(1)};  // no code before the title
+}
+
+}  // namespace
+
+std::vector<std::string> categoryNotePieces(const TabularXml& xml, const CodeBook& book,
+                                            const std::string& code) {
+  std::vector<std::string> chain;
+  auto exists = [&](const std::string& c) { return book.find(c) || xml.diags.count(c); };
+  for (std::string c = code; !c.empty(); c = parentCode(c, exists)) {
+    auto it = xml.diags.find(c);
+    if (it == xml.diags.end() || (it->second.groups.empty() && it->second.seventh.empty()))
+      continue;
+    chain.push_back(notesPiece(c, it->second.desc, it->second.groups, it->second.seventh));
+  }
+  std::reverse(chain.begin(), chain.end());
+  return chain;
+}
+
+Icd10TabularStats buildIcd10Tabular(const TabularXml& xml, CodeBook& book, TabularSet* set) {
+  Icd10TabularStats stats;
+  *set = TabularSet{};
+
+  // Sections: the chapter line, the lines of enclosing group sections, the section line and
+  // the section's own notes.
+  for (const TabularChapter& chapter : xml.chapters) {
+    std::vector<const TabularSection*> groupSections;
+    for (const TabularSection& section : chapter.sections) {
+      if (section.categories.empty()) {
+        groupSections.push_back(&section);
+        continue;
+      }
+      Section out;
+      out.firstCode = section.categories.front();
+      out.lastCode = section.categories.back();
+      out.headerLines.push_back(headerLine(kFirstHeader, "\tChapter " + chapter.name + ": " + chapter.desc));
+      std::string tabs = "\t\t";
+      for (const TabularSection* group : groupSections) {
+        auto dash = group->id.find('-');
+        std::string first = group->id.substr(0, dash);
+        std::string last = dash == std::string::npos ? first : group->id.substr(dash + 1);
+        if (out.firstCode >= first && out.lastCode <= last) {
+          out.headerLines.push_back(headerLine(kMoreHeader, tabs + group->desc));
+          tabs += "\t";
+        }
+      }
+      out.headerLines.push_back(headerLine(kMoreHeader, tabs + section.desc));
+      addGroupHeaderLines(section.groups, &out.headerLines);
+      set->sections.push_back(std::move(out));
+    }
+  }
+
+  // Headings: one per category, the listing of every code of the category in book order.
+  std::unordered_map<std::string, size_t> depthOf;
+  auto exists = [&](const std::string& c) { return depthOf.count(c) > 0; };
+  for (Code& code : book.codes()) {
+    std::string category = code.text.substr(0, 3);
+    if (set->headings.empty() || set->headings.back().key != category + ".") {
+      set->headings.push_back(Heading{category + ".", 0, {}});
+      if (!xml.sectionOf.count(category)) stats.codesWithoutSection.push_back(category);
+    }
+    std::string parent = parentCode(code.text, exists);
+    size_t depth = parent.empty() ? 0 : depthOf[parent] + 1;
+    depthOf[code.text] = depth;
+    auto diag = xml.diags.find(code.text);
+    addListingLines(diag == xml.diags.end() ? nullptr : &diag->second, code, depth,
+                    &set->headings.back().lines);
+
+    code.records.categoryNotes = categoryNotePieces(xml, book, code.text);
+    if (code.text.size() == 3) {
+      auto where = xml.sectionOf.find(code.text);
+      if (where != xml.sectionOf.end()) {
+        const TabularChapter& chapter = xml.chapters[where->second.first];
+        const TabularSection& section = chapter.sections[where->second.second];
+        code.records.chapterNotes =
+            groupPieces("Chapter " + chapter.name + ": " + chapter.desc, chapter.groups);
+        code.records.sectionNotes = groupPieces(section.desc, section.groups);
+      }
+    }
+  }
+
+  stats.sections = set->sections.size();
+  stats.headings = set->headings.size();
+  for (const Heading& h : set->headings) stats.lines += h.lines.size();
+  return stats;
+}
+
+}  // namespace kesdata

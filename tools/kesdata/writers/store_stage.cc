@@ -1,0 +1,66 @@
+// Writes the master store, the three tabular file sets, the V-code lists and the CPT code
+// sequence files from the code model.
+#include <filesystem>
+#include <unordered_map>
+
+#include "model/description.h"
+#include "pipeline/report.h"
+#include "pipeline/stage.h"
+#include "store/writer/master_store_writer.h"
+#include "store/writer/tabular_writer.h"
+#include "writers/code_seq_writer.h"
+#include "writers/store_model.h"
+#include "writers/vcode_lists.h"
+
+namespace kesdata {
+namespace {
+
+bool writeTabular(const kes::store::TabularSet& set, const std::filesystem::path& prefix,
+                  const char* label, Report& report) {
+  kes::store::StoreWriteResult result = kes::store::writeTabularSet(set, prefix);
+  if (!result.ok) {
+    report.error(std::string(label) + ": " + result.error);
+    return false;
+  }
+  report.wrote(std::string(label) + " sections", set.sections.size());
+  report.wrote(std::string(label) + " headings", set.headings.size());
+  report.wrote(std::string(label) + " lines", result.codes);
+  return true;
+}
+
+bool runStore(CompileContext& ctx, CodeModel& model) {
+  Report& report = *ctx.report;
+  fillDescriptions(model);
+  stampLineFlags(model);
+
+  std::vector<kes::store::CodeRecords> records = collectRecords(model);
+  countRecords(model, report);
+  kes::store::StoreWriteResult store = kes::store::writeMasterStore(records, ctx.outDir);
+  if (!store.ok) {
+    report.error("master store: " + store.error);
+    return false;
+  }
+  report.wrote("master store codes", store.codes);
+
+  if (!writeTabular(model.tabular.i10, ctx.outDir / "i10_tabular", "i10_tabular", report) ||
+      !writeTabular(model.tabular.i9, ctx.outDir / "i9_tabular", "i9_tabular", report) ||
+      !writeTabular(assembleChSet(model.tabular), ctx.outDir / "ch_tabular", "ch_tabular", report))
+    return false;
+
+  std::string error;
+  VCodeLists lists = collectVCodes(model);
+  if (!writeVCodeLists(lists, ctx.outDir, &error) || !writeCodeSeqFiles(model.cpt, ctx.outDir, &error)) {
+    report.error(error);
+    return false;
+  }
+  report.wrote("I9V1VCodes.dat codes", lists.icd9.size());
+  report.wrote("I10VCodes.dat codes", lists.icd10.size());
+  report.wrote("overlapvcodes.dat codes", lists.overlap.size());
+  report.wrote("code_seq.idx codes", model.cpt.size());
+  return true;
+}
+
+StageRegistrar registrar("store", kWriteStore, runStore);
+
+}  // namespace
+}  // namespace kesdata

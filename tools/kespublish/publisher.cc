@@ -1,0 +1,259 @@
+#include "publisher.h"
+
+// Data versions are single-byte ANSI text: no character conversion.
+#define SI_NO_CONVERSION
+#include <SimpleIni.h>
+#include <archive.h>
+#include <archive_entry.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <system_error>
+
+#include "updates/signature.h"
+
+namespace kespublish {
+namespace {
+
+namespace fs = std::filesystem;
+using kes::updates::hashBytes;
+using kes::updates::signFile;
+using kes::updates::trustedComment;
+
+constexpr const char* kVersionsIni = "dataversions.ini";
+
+std::string upper(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  }
+  return text;
+}
+
+bool hasAny(const std::string& text, const char* chars) {
+  return text.find_first_of(chars) != std::string::npos;
+}
+
+// What the client accepts as a path below the update folder: no "..", no absolute path.
+bool isServerPath(const std::string& path) {
+  if (path.empty() || path.front() == '/' || hasAny(path, "\\^\r\n ")) return false;
+  for (size_t start = 0; start <= path.size();) {
+    size_t end = path.find('/', start);
+    std::string part = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return true;
+}
+
+// The client stores a package under the part of its path after the first "/".
+bool isPackagePath(const std::string& path) {
+  size_t slash = path.find('/');
+  return isServerPath(path) && slash != std::string::npos &&
+         path.find('/', slash + 1) == std::string::npos && path[slash + 1] != '.';
+}
+
+bool writeFileAtomically(const fs::path& file, const std::string& bytes, std::string& error) {
+  std::error_code ec;
+  fs::create_directories(file.parent_path(), ec);
+  fs::path temp = file;
+  temp += ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    if (!out.flush()) {
+      error = "cannot write " + temp.string();
+      return false;
+    }
+  }
+  fs::rename(temp, file, ec);
+  if (ec) error = "cannot write " + file.string() + ": " + ec.message();
+  return !ec;
+}
+
+std::vector<std::string> chosenFiles(const PublishRequest& r, std::string& error) {
+  std::vector<std::string> names = r.files;
+  std::error_code ec;
+  if (names.empty()) {
+    for (const auto& e : fs::directory_iterator(r.dataDir, ec)) {
+      std::string n = e.path().filename().string();
+      if (e.is_regular_file() && n.front() != '.' && n != kVersionsIni) names.push_back(n);
+    }
+    if (ec) error = "cannot read " + r.dataDir.string() + ": " + ec.message();
+  }
+  std::sort(names.begin(), names.end());
+  for (const std::string& n : names) {
+    if (n.empty() || n.front() == '.' || hasAny(n, "/\\") || n == kVersionsIni) {
+      error = "not a data file name: " + n;
+    } else if (!fs::is_regular_file(fs::symlink_status(r.dataDir / n))) {
+      error = "not a plain file: " + (r.dataDir / n).string();
+    }
+  }
+  if (error.empty() && names.empty()) error = "no data files in " + r.dataDir.string();
+  return names;
+}
+
+la_ssize_t appendTo(archive*, void* out, const void* data, size_t size) {
+  static_cast<std::string*>(out)->append(static_cast<const char*>(data), size);
+  return la_ssize_t(size);
+}
+
+// A tar.xz of the files, in memory: data packages are a few hundred megabytes at most.
+std::string packFiles(const fs::path& dir, const std::vector<std::string>& names,
+                      std::string& error) {
+  std::string out;
+  std::unique_ptr<archive, decltype(&archive_write_free)> a(archive_write_new(),
+                                                            archive_write_free);
+  archive_write_set_format_pax_restricted(a.get());
+  archive_write_add_filter_xz(a.get());
+  archive_write_open(a.get(), &out, nullptr, appendTo, nullptr);
+  std::vector<char> block(1 << 16);
+  for (const std::string& name : names) {
+    std::ifstream in(dir / name, std::ios::binary);
+    std::error_code ec;
+    uintmax_t size = fs::file_size(dir / name, ec);
+    if (!in || ec) {
+      error = "cannot read " + (dir / name).string();
+      return {};
+    }
+    std::unique_ptr<archive_entry, decltype(&archive_entry_free)> entry(archive_entry_new(),
+                                                                        archive_entry_free);
+    archive_entry_set_pathname(entry.get(), name.c_str());
+    archive_entry_set_filetype(entry.get(), AE_IFREG);
+    archive_entry_set_perm(entry.get(), 0644);
+    archive_entry_set_size(entry.get(), la_int64_t(size));
+    if (archive_write_header(a.get(), entry.get()) != ARCHIVE_OK) {
+      error = archive_error_string(a.get());
+      return {};
+    }
+    while (in.read(block.data(), std::streamsize(block.size())) || in.gcount() > 0) {
+      archive_write_data(a.get(), block.data(), size_t(in.gcount()));
+    }
+  }
+  if (archive_write_close(a.get()) != ARCHIVE_OK) {
+    error = archive_error_string(a.get());
+    return {};
+  }
+  return out;
+}
+
+std::string checkRequest(const PublishRequest& r) {
+  if (r.id.empty() || hasAny(r.id, "^\r\n \t")) return "the identifier must be one word";
+  if (hasAny(r.name, "^\r\n") || hasAny(r.description, "^\r\n")) {
+    return "name and description must not hold '^' or line breaks";
+  }
+  if (!isPackagePath(r.packagePath)) {
+    return "the package path must be a folder, '/' and a file name: " + r.packagePath;
+  }
+  if (!r.versionsPath.empty() && !isServerPath(r.versionsPath)) {
+    return "not a usable versions path: " + r.versionsPath;
+  }
+  if (r.secretKey.empty()) return "no secret key";
+  return {};
+}
+
+bool writeSigned(const fs::path& dir, const std::string& path, const std::string& bytes,
+                 const std::string& id, const std::string& secretKey, std::string& error) {
+  std::string signature = signFile(hashBytes(bytes), trustedComment(path, id), secretKey);
+  if (signature.empty()) {
+    error = "the secret key is not valid";
+    return false;
+  }
+  return writeFileAtomically(dir / path, bytes, error) &&
+         writeFileAtomically(dir / (path + ".sig"), signature, error);
+}
+
+}  // namespace
+
+std::string versionsFileText(const fs::path& iniFile) {
+  CSimpleIniA ini;
+  ini.SetUnicode(false);
+  ini.SetMultiKey(false);
+  if (ini.LoadFile(iniFile.c_str()) != SI_OK) return {};
+  std::string text;
+  CSimpleIniA::TNamesDepend sections;
+  ini.GetAllSections(sections);
+  sections.sort(CSimpleIniA::Entry::LoadOrder());
+  for (const auto& section : sections) {
+    CSimpleIniA::TNamesDepend keys;
+    ini.GetAllKeys(section.pItem, keys);
+    keys.sort(CSimpleIniA::Entry::LoadOrder());
+    for (const auto& key : keys) {
+      text += std::string(section.pItem) + "^" + key.pItem + "^" +
+              ini.GetValue(section.pItem, key.pItem, "") + "\n";
+    }
+  }
+  return text;
+}
+
+PublishResult publish(const PublishRequest& request) {
+  PublishResult result;
+  PublishRequest r = request;
+  r.id = upper(r.id);
+  result.error = checkRequest(r);
+  if (!result.error.empty()) return result;
+  result.packedFiles = chosenFiles(r, result.error);
+  if (!result.error.empty()) return result;
+  std::string package = packFiles(r.dataDir, result.packedFiles, result.error);
+  if (!result.error.empty()) return result;
+  if (!writeSigned(r.updateDir, r.packagePath, package, r.id, r.secretKey, result.error)) {
+    return result;
+  }
+  if (!r.versionsPath.empty()) {
+    std::string versions = versionsFileText(r.dataDir / kVersionsIni);
+    if (versions.empty()) {
+      result.error = "no versions in " + (r.dataDir / kVersionsIni).string();
+      return result;
+    }
+    if (!writeSigned(r.updateDir, r.versionsPath, versions, r.id, r.secretKey, result.error)) {
+      return result;
+    }
+  }
+  const int64_t sizeKB = int64_t((package.size() + 1023) / 1024);
+  result.manifestLine = r.id + "^" + std::to_string(r.edition) + "^D^" + r.name + "^" +
+                        r.description + "^" + r.packagePath + "^" + r.versionsPath + "^" +
+                        std::to_string(sizeKB);
+  result.ok = true;
+  return result;
+}
+
+bool appendManifestLine(const fs::path& manifest, const std::string& line, std::string& error) {
+  std::ifstream in(manifest, std::ios::binary);
+  std::ostringstream text;
+  if (in) text << in.rdbuf();
+  std::string bytes = text.str();
+  if (!bytes.empty() && bytes.back() != '\n') bytes += "\r\n";
+  bytes += line + "\r\n";
+  return writeFileAtomically(manifest, bytes, error);
+}
+
+std::string writeKeyPair(const fs::path& secretKeyFile, std::string& error) {
+  kes::updates::KeyPair pair = kes::updates::generateKeyPair();
+  int fd = ::open(secretKeyFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    error = "cannot create " + secretKeyFile.string() + " (an existing key is never replaced)";
+    return {};
+  }
+  std::string text = pair.secretKey + "\n";
+  bool ok = ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+  ok = ::close(fd) == 0 && ok;
+  if (!ok) {
+    error = "cannot write " + secretKeyFile.string();
+    return {};
+  }
+  return pair.publicKey;
+}
+
+std::string readSecretKey(const fs::path& secretKeyFile) {
+  std::ifstream in(secretKeyFile);
+  std::string key;
+  std::getline(in, key);
+  return key;
+}
+
+}  // namespace kespublish
