@@ -199,12 +199,11 @@ size_t DoSearchResults::fetchHitList(const std::vector<std::string>& words, Word
   std::unordered_map<uint64_t, size_t> position;
   if (merge)
     for (size_t i = 0; i < out.size(); ++i) position.emplace(codeKey(out[i].code), i);
-  SearchFiles& f = files();
   for (const auto& word : words) {
     long entry = index_.findPrefix(word);
     if (entry < 0) continue;
     auto e = static_cast<size_t>(entry);
-    for (const HitRecord& h : readHits(f.hits, index_.hitOffset(e), index_.hitCount(e))) {
+    for (const HitRecord& h : readHits(files().hits, index_.hitOffset(e), index_.hitCount(e))) {
       if ((h.code.CodeType() & categoryMask_) == 0) continue;
       int32_t w = 0;
       if (h.primary > 0)

@@ -75,8 +75,9 @@ bool isNetworkFileSystem(const std::string& dir) {
 
 void initProcessState(const std::string& programDir) {
   std::error_code ec;
-  std::string dir = std::filesystem::absolute(programDir.empty() ? "." : programDir, ec).string();
-  if (ec) dir = programDir;
+  std::filesystem::path absolute =
+      std::filesystem::absolute(programDir.empty() ? "." : programDir, ec);
+  std::string dir = ec ? programDir : absolute.lexically_normal().string();
   if (dir.empty() || dir.back() != '/') dir += '/';
   ProcessState& s = state();
   s.programDir = dir;

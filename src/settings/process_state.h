@@ -1,6 +1,7 @@
 // Process-wide state, filled once at start-up (or by a tool from its location or --dir).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 class TIndex;
@@ -13,6 +14,7 @@ struct ProcessState {
   std::string settingsPath;  // programDir + "zorv.ini"
   std::string helpPath;      // programDir + "help/"
   bool networkInstall = false;  // the program directory lies on a remote file system
+  uint32_t networkFeatureMask = 0x7FF;  // every network feature; nothing changes it
   std::string currentUser = "SINGLEUSER";
   std::string productVersion;  // "Version " + MISC/KES_PV, or empty
 };

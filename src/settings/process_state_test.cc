@@ -19,6 +19,7 @@ TEST(ProcessStateTest, WithoutSettingsFileEverythingHasItsDefault) {
   EXPECT_EQ(s.currentUser, "SINGLEUSER");
   EXPECT_EQ(s.productVersion, "");
   EXPECT_FALSE(s.networkInstall);  // the test folder is local
+  EXPECT_EQ(s.networkFeatureMask, 0x7FFu);
   EXPECT_EQ(kes::readSetting(kes::keys::kHasNewData2Move), "0");
   EXPECT_EQ(kes::readSetting(kes::keys::kShowDataUpdatesButton), "1");
   EXPECT_EQ(kes::programPath("data/mdix.idx"), s.programDir + "data/mdix.idx");
@@ -27,7 +28,7 @@ TEST(ProcessStateTest, WithoutSettingsFileEverythingHasItsDefault) {
 TEST(ProcessStateTest, ProductVersionComesFromTheSettingsFile) {
   TempDir dir;
   dir.write("zorv.ini", "[MISC]\nKES_PV=2012.1\n");
-  kes::initProcessState(dir.path().string() + "/");
+  kes::initProcessState(dir.path().string() + "/./");
   EXPECT_EQ(kes::state().programDir, dir.path().string() + "/");
   EXPECT_EQ(kes::state().productVersion, "Version 2012.1");
 }

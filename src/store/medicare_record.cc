@@ -44,7 +44,7 @@ int widthAt(int offset) {
 void putField(uint8_t* record, int offset, std::string_view piece) {
   size_t room = static_cast<size_t>(widthAt(offset) - 1);
   piece = piece.substr(0, std::min(room, piece.size()));
-  std::memcpy(record + offset, piece.data(), piece.size());
+  if (!piece.empty()) std::memcpy(record + offset, piece.data(), piece.size());
   record[offset + piece.size()] = 0;
 }
 

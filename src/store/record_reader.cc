@@ -398,7 +398,7 @@ int RecordReader::drgBlocks(int32_t entry, Out* out) const {
     int start = out->position();
     if (!out->zeros(kDrgBlockSize)) return STORE_NO_RECORD;
     std::memcpy(out->at(start), data_.at(nodes[i].record), kDrgRecordSize);
-    std::memcpy(out->at(start + kDrgRecordSize), texts[i].data(), texts[i].size());
+    if (!texts[i].empty()) std::memcpy(out->at(start + kDrgRecordSize), texts[i].data(), texts[i].size());
   }
   return checkedSize(size);
 }

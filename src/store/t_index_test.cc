@@ -45,7 +45,7 @@ std::vector<CodeRecords> sampleCodes() {
   cpt.code = code("99213");
   cpt.description = "Office visit, established\tOffice visit 35\tOffice visit 48";
   cpt.guidelines = {"First guideline", "Second guideline"};
-  cpt.lay = {"Lay text"};
+  cpt.lay = {"", "Lay text"};  // an empty piece inflates to nothing
   cpt.parentheticals = {"(p1)", "(p2)", "(p3)"};
   cpt.medicare = "A|1\tB|C";
   cpt.crosscodes.resize(2);
@@ -115,7 +115,7 @@ std::vector<RecordCase> sampleRecords() {
   return {
       {"99213", BT_CPT_DESC, nul(*codes[0].description), -1},
       {"99213", BT_CPT_GUIDELINE, nul("First guideline\r\n\r\nSecond guideline"), -1},
-      {"99213", BT_CPT_LAY, nul("Lay text"), -1},
+      {"99213", BT_CPT_LAY, nul("\r\n\r\nLay text"), -1},
       {"99213", BT_CPT_PARENTHETICAL, nul("(p1)\r\n\r\n(p2)\r\n\r\n(p3)"), -1},
       {"99213", BT_CPT_XCODES, cptCross, -1},
       {"99213", BT_CPT_ASSIST, referenceBytes(codes[0].references[0]) + referenceBytes(codes[0].references[1]), -1},

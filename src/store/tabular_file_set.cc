@@ -138,8 +138,9 @@ void TabularFileSet::loadDirectories() {
   }
 }
 
-// A section holding the code wins over the gap rules, so that a book order that is not the
-// byte order (ICD-9-CM V codes before E codes) still finds the section of the code.
+// A section holding the code wins; a code in the gap between two sections belongs to the later
+// one; a code before the first section has none. Looking for a holding section first keeps a
+// book order that is not the byte order (ICD-9-CM V codes before E codes) working.
 int TabularFileSet::findSection(std::string_view code) const {
   if (code.empty()) return -1;
   if (keyLength_ == 5 && isCptText(code)) {
@@ -155,11 +156,9 @@ int TabularFileSet::findSection(std::string_view code) const {
   for (size_t i = 0; i < ranges_.size(); ++i)
     if (compareN(ranges_[i].first, code, k) <= 0 && compareN(ranges_[i].last, code, k) >= 0)
       return static_cast<int>(i);
-  for (size_t i = 1; i < ranges_.size(); ++i) {
-    bool firstAfter = compareN(ranges_[i].first, code, k) > 0;
-    bool inGap = firstAfter && compareN(ranges_[i - 1].last, code, k) < 0;
-    if ((firstAfter && code[0] != '/') || inGap) return static_cast<int>(i);
-  }
+  for (size_t i = 1; i < ranges_.size(); ++i)
+    if (compareN(ranges_[i - 1].last, code, k) < 0 && compareN(ranges_[i].first, code, k) > 0)
+      return static_cast<int>(i);
   return -1;
 }
 

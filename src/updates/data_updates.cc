@@ -33,9 +33,12 @@ struct VariantInfo {
 
 VariantInfo infoOf(ClientVariant v) {
   switch (v) {
-    case ClientVariant::Kes: return {"KesDesktop", "manifest_kes.txt", "KES_PV"};
-    case ClientVariant::Zorv: return {"ZORVDesktop", "manifest_zorv.txt", "KES_PV"};
-    case ClientVariant::Tallo: return {"TalloDesktop", "manifest_tallo.txt", "TALLO_PV"};
+    case ClientVariant::Kes:
+      return {"KesDesktop", "manifest_kes.txt", "KES_PV"};
+    case ClientVariant::Zorv:
+      return {"ZORVDesktop", "manifest_zorv.txt", "KES_PV"};
+    case ClientVariant::Tallo:
+      return {"TalloDesktop", "manifest_tallo.txt", "TALLO_PV"};
   }
   return {"ZORVDesktop", "manifest_zorv.txt", "KES_PV"};
 }
@@ -96,13 +99,16 @@ void DataUpdates::log(std::string_view line, bool shown) {
 
 void DataUpdates::credit(int64_t weight) {
   progress_ += weight;
-  if (totalWeight_ > 0) view_.setProgress(int(std::clamp<int64_t>(progress_ * 100 / totalWeight_, 0, 100)));
+  if (totalWeight_ > 0) {
+    view_.setProgress(int(std::clamp<int64_t>(progress_ * 100 / totalWeight_, 0, 100)));
+  }
 }
 
 void DataUpdates::connectionErrorBox(std::string_view what, std::string_view rawHeaders,
                                      std::string_view advice) {
-  std::string text = "Your Data Update can not be initiated.\n\nNETWORK USERS:  Please alert your "
-                     "administrator to the failed ";
+  std::string text =
+      "Your Data Update can not be initiated.\n\nNETWORK USERS:  Please alert your "
+      "administrator to the failed ";
   text += what;
   text += " error below:\n\n";
   text += rawHeaders;
@@ -114,8 +120,12 @@ void DataUpdates::connectionErrorBox(std::string_view what, std::string_view raw
 
 void DataUpdates::reportStatus(const HttpResponse& r) {
   switch (r.status) {
-    case 401: log(" *** Error: Access denied, invalid password."); break;
-    case 404: log(" *** Error: Object not found."); break;
+    case 401:
+      log(" *** Error: Access denied, invalid password.");
+      break;
+    case 404:
+      log(" *** Error: Object not found.");
+      break;
     case 407:
       log(" *** Error: Proxy Authentication Required.");
       log(" *** Error: " + r.rawHeaders, false);
@@ -133,7 +143,9 @@ void DataUpdates::reportStatus(const HttpResponse& r) {
                          "Please eliminate proxy communication to enable this feature.\nPlease "
                          "call our technical support if Proxy Communication is required");
       break;
-    default: log(" *** Error: Unhandled exeption - " + r.rawHeaders); break;
+    default:
+      log(" *** Error: Unhandled exeption - " + r.rawHeaders);
+      break;
   }
 }
 
@@ -261,17 +273,17 @@ bool DataUpdates::downloadPackage(const ManifestItem& item, const fs::path& loca
   return fetched;
 }
 
-std::string DataUpdates::verifyAndExtract(const ManifestItem& item, const fs::path& local) {
+std::string DataUpdates::verifyAndExtract(const ManifestItem& item, const fs::path& package) {
   std::string signature;
   if (!fetchText(item.packagePath + ".sig", kMaxSignatureFile, signature)) {
     return "no signature file for " + item.packagePath;
   }
-  std::optional<ContentHash> hash = hashFile(local);
-  if (!hash) return "cannot read " + local.string();
+  std::optional<ContentHash> hash = hashFile(package);
+  if (!hash) return "cannot read " + package.string();
   SignatureCheck check =
       verifyFile(signature, *hash, trustedComment(item.packagePath, item.id), publicKey_);
   if (check != SignatureCheck::Valid) return describe(check);
-  ExtractResult extracted = extractPackage(local, stagingDir_, limits_);
+  ExtractResult extracted = extractPackage(package, stagingDir_, limits_);
   return extracted.ok ? std::string() : extracted.error;
 }
 
@@ -316,8 +328,13 @@ bool DataUpdates::processItem(const ManifestItem& item) {
   std::error_code ec;
   if (bytes > 0) {
     log(" Extracting data - " + local.string() + " ...");
-    std::string refused = verifyAndExtract(item, local);
-    fs::remove(local, ec);  // a downloaded package is never kept, and never run
+    // Out of the way of the unpacked files (one may have the package's name) and, being
+    // hidden, never moved into data/.
+    const fs::path held = stagingDir_ / ("." + localName);
+    fs::rename(local, held, ec);
+    const fs::path package = ec ? local : held;
+    std::string refused = ec ? "cannot move " + local.string() : verifyAndExtract(item, held);
+    fs::remove(package, ec);  // a downloaded package is never kept, and never run
     if (!refused.empty()) {
       log(" *** Error: extracting file - " + local.string());
       log(" *** " + refused, false);

@@ -74,7 +74,7 @@ class DataUpdates {
   bool processItem(const ManifestItem& item);
   bool downloadPackage(const ManifestItem& item, const std::filesystem::path& local,
                        uint64_t& bytes);
-  std::string verifyAndExtract(const ManifestItem& item, const std::filesystem::path& local);
+  std::string verifyAndExtract(const ManifestItem& item, const std::filesystem::path& package);
   bool recordVersions(const ManifestItem& item);
   void credit(int64_t weight);
   void log(std::string_view line, bool shown = true);

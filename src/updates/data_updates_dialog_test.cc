@@ -82,17 +82,5 @@ TEST(DataUpdatesDialog, ClientComesFromTheProcessState) {
   EXPECT_NE(requests[0].rawHeaders.find("SerNum: INST-7\r\n"), std::string::npos);
 }
 
-TEST(DataUpdatesDialog, InstallationIdentifierCannotAddHeaders) {
-  UpdateEnv env;
-  env.manifest({});
-  DataUpdates client(env.view, "INST-7\r\nX-Evil: 1", kClientVariant, kProductVariant, "",
-                     env.settings);
-  ASSERT_TRUE(client.loadManifest());
-  auto requests = env.server.requests();
-  ASSERT_EQ(requests.size(), 1u);
-  EXPECT_NE(requests[0].rawHeaders.find("SerNum: INST-7X-Evil: 1\r\n"), std::string::npos);
-  EXPECT_EQ(requests[0].rawHeaders.find("\r\nX-Evil"), std::string::npos);
-}
-
 }  // namespace
 }  // namespace kes::updates

@@ -26,8 +26,9 @@ TEST(DataUpdatesSession, FullUpdateFromManifestToTheNextStart) {
   env.manifest({
       "// data sets of 2013",
       "2013_3_001^16^X^Installed^d^dir/old.tar.xz^^100",
-      env.publish("2013_3_002", "dir/icd.tar.xz", {{"mdix.dat", "new master"}, {"spelling.dat", "words"}},
-                  "dir/icd-versions.txt", "// versions\nDATA_VERSIONS^CPT^CPT 2013.3   \n", 300),
+      env.publish("2013_3_002", "dir/icd.tar.xz",
+                  {{"mdix.dat", "new master"}, {"spelling.dat", "words"}}, "dir/icd-versions.txt",
+                  "// versions\nDATA_VERSIONS^CPT^CPT 2013.3   \n", 300),
       env.publish("2013_3_003", "dir/index.tar.xz", {{"i10_index.dat", "index"}}, "", "", 600),
       "2013_3_004^17^X^Other edition^d^dir/x.tar.xz^^100",
   });
@@ -36,18 +37,19 @@ TEST(DataUpdatesSession, FullUpdateFromManifestToTheNextStart) {
   ASSERT_EQ(client.items().size(), 2u);
   EXPECT_EQ(client.totalWeight(), 900);
   const std::string base = env.server.baseUrl() + kPathPrefix;
-  EXPECT_EQ(env.view.lines, (std::vector<std::string>{
-                                "Starting manifest session ...",
-                                "Retrieving - " + base + "manifest_zorv.txt ...",
-                                " *** Status code:  200", " *** File found", "Successful!"}));
+  EXPECT_EQ(env.view.lines,
+            (std::vector<std::string>{"Starting manifest session ...",
+                                      "Retrieving - " + base + "manifest_zorv.txt ...",
+                                      " *** Status code:  200", " *** File found", "Successful!"}));
 
   ASSERT_TRUE(client.downloadAll());
   const std::string package = env.staged("icd.tar.xz").string();
   for (const std::string& line :
-       {std::string("Starting data updates session ..."), std::string("Processing - Name 2013_3_002"),
-        std::string(" *** Download complete"), " Extracting data - " + package + " ...",
-        std::string(" *** Extraction successful!"), std::string(" *** Writing DataVersion entries"),
-        std::string("Data Update Successful!"), "Retrieving - " + base + "dir/icd.tar.xz.sig ..."}) {
+       {std::string("Starting data updates session ..."),
+        std::string("Processing - Name 2013_3_002"), std::string(" *** Download complete"),
+        " Extracting data - " + package + " ...", std::string(" *** Extraction successful!"),
+        std::string(" *** Writing DataVersion entries"), std::string("Data Update Successful!"),
+        "Retrieving - " + base + "dir/icd.tar.xz.sig ..."}) {
     EXPECT_TRUE(env.view.shows(line)) << line;
   }
   EXPECT_EQ(env.view.progress, (std::vector<int>{11, 33, 55, 100}));
@@ -58,8 +60,10 @@ TEST(DataUpdatesSession, FullUpdateFromManifestToTheNextStart) {
   EXPECT_EQ(env.setting("Last_PktID"), "2013_3_003");
   EXPECT_EQ(env.setting("HasNewData2Move"), "1");
   EXPECT_EQ(readIniString("MISC", "KES_PV", "", env.settings), "2013.3.003");
-  EXPECT_THAT(env.log(), HasSubstr("   DataUpdates::downloadAll() - Processing - Name 2013_3_003\n"));
-  EXPECT_THAT(env.log(), HasSubstr("DataUpdates::loadManifest() - -----------------------------\n"));
+  EXPECT_THAT(env.log(),
+              HasSubstr("   DataUpdates::downloadAll() - Processing - Name 2013_3_003\n"));
+  EXPECT_THAT(env.log(),
+              HasSubstr("DataUpdates::loadManifest() - -----------------------------\n"));
 
   // One kept-alive connection for the manifest and one for each package with its files.
   auto requests = env.server.requests();
@@ -68,7 +72,8 @@ TEST(DataUpdatesSession, FullUpdateFromManifestToTheNextStart) {
   std::vector<int> connectionOf;
   for (const auto& r : requests) connectionOf.push_back(r.connection);
   EXPECT_EQ(connectionOf, (std::vector<int>{1, 2, 2, 2, 2, 3, 3}));
-  for (const char* header : {"Accept: text/*\r\n", "User-Agent: ZORVDesktop\r\n", "SerNum: SN-0042\r\n"}) {
+  for (const char* header :
+       {"Accept: text/*\r\n", "User-Agent: ZORVDesktop\r\n", "SerNum: SN-0042\r\n"}) {
     EXPECT_THAT(requests[3].rawHeaders, HasSubstr(header));
   }
   EXPECT_EQ(sink.shown.size(), 0u);
@@ -88,23 +93,38 @@ TEST(DataUpdatesSession, ServerAnswersThatStopTheSession) {
     int status;  // 0: nothing listens
     std::vector<std::string> headers;
     std::vector<std::string> shown;
-    std::string logOnly;     // a line of the log file that the log box does not get
-    std::string boxPrefix;   // the message box, when there is one
+    std::string logOnly;    // a line of the log file that the log box does not get
+    std::string boxPrefix;  // the message box, when there is one
   } cases[] = {
-      {"redirect", 302, {"Location: http://127.0.0.1:1/elsewhere"},
+      {"redirect",
+       302,
+       {"Location: http://127.0.0.1:1/elsewhere"},
        {" *** Status code:  302", " *** Error: Site was redirected."},
        " *** Error: HTTP/1.1 302 Found\r\n",
        "Your Data Update can not be initiated.\n\nNETWORK USERS:  Please alert your administrator "
        "to the failed Redirect error below:\n\nHTTP/1.1 302 Found\r\n"},
       {"moved", 301, {}, {" *** Status code:  301", " *** Error: Site was redirected."}, "", ""},
-      {"password", 401, {}, {" *** Status code:  401", " *** Error: Access denied, invalid password."}, "", ""},
+      {"password",
+       401,
+       {},
+       {" *** Status code:  401", " *** Error: Access denied, invalid password."},
+       "",
+       ""},
       {"missing", 404, {}, {" *** Status code:  404", " *** Error: Object not found."}, "", ""},
-      {"proxy", 407, {"Proxy-Authenticate: Basic realm=\"corp\""},
+      {"proxy",
+       407,
+       {"Proxy-Authenticate: Basic realm=\"corp\""},
        {" *** Status code:  407", " *** Error: Proxy Authentication Required."},
        "Proxy-Authenticate: Basic realm=\"corp\"",
        "Your Data Update can not be initiated.\n\nNETWORK USERS:  Please alert your administrator "
        "to the failed Proxy Authentication error below:\n\nHTTP/1.1 407"},
-      {"server error", 500, {}, {" *** Status code:  500", " *** Error: Unhandled exeption - HTTP/1.1 500 Status\r\nContent-Length: 4\r\n\r\n"}, "", ""},
+      {"server error",
+       500,
+       {},
+       {" *** Status code:  500",
+        " *** Error: Unhandled exeption - HTTP/1.1 500 Status\r\nContent-Length: 4\r\n\r\n"},
+       "",
+       ""},
       {"unreachable", 0, {}, {" *** Error: (7) - "}, "", ""},
   };
   for (const Case& c : cases) {
@@ -112,7 +132,8 @@ TEST(DataUpdatesSession, ServerAnswersThatStopTheSession) {
     kes::test::RecordingSink sink;
     UpdateEnv env;
     if (c.status == 0) {
-      env.setting("ServerName", "http://127.0.0.1:" + std::to_string(testing::unusedLoopbackPort()) + "/");
+      env.setting("ServerName",
+                  "http://127.0.0.1:" + std::to_string(testing::unusedLoopbackPort()) + "/");
     } else {
       env.serve("manifest_zorv.txt", "body", c.status, c.headers);
     }
@@ -136,7 +157,8 @@ TEST(DataUpdatesSession, ServerAnswersThatStopTheSession) {
       ASSERT_EQ(sink.shown.size(), 1u);
       EXPECT_EQ(sink.shown[0].caption, kConnectionErrorCaption);
       EXPECT_THAT(sink.shown[0].text, ::testing::StartsWith(c.boxPrefix));
-      EXPECT_THAT(sink.shown[0].text, ::testing::EndsWith(std::string("required (") + kDefaultSupportPhone + ")."));
+      EXPECT_THAT(sink.shown[0].text,
+                  ::testing::EndsWith(std::string("required (") + kDefaultSupportPhone + ")."));
     } else {
       EXPECT_TRUE(sink.shown.empty());
     }
@@ -180,7 +202,9 @@ TEST(DataUpdatesSession, RefusedPackagesLeaveNothingBehind) {
        [&](UpdateEnv& env) {
          env.publish("2013_3_002", "dir/old.tar.xz", files);
          env.serve("dir/pkg.tar.xz", testing::makeTarXz(files));
-         env.serve("dir/pkg.tar.xz.sig", testing::signBytes(testing::makeTarXz(files), "dir/old.tar.xz", "2013_3_002", env.key));
+         env.serve("dir/pkg.tar.xz.sig",
+                   testing::signBytes(testing::makeTarXz(files), "dir/old.tar.xz", "2013_3_002",
+                                      env.key));
          return std::string("2013_3_002^16^X^n^d^dir/pkg.tar.xz^^300");
        }},
       {"old package offered as a new one",
@@ -190,22 +214,26 @@ TEST(DataUpdatesSession, RefusedPackagesLeaveNothingBehind) {
        }},
       {"traversal entry",
        [&](UpdateEnv& env) {
-         return env.publish("2013_3_002", "dir/pkg.tar.xz", {{"mdix.dat", "x"}, {"../../escaped.dat", "x"}});
+         return env.publish("2013_3_002", "dir/pkg.tar.xz",
+                            {{"mdix.dat", "x"}, {"../../escaped.dat", "x"}});
        }},
       {"symlink entry",
        [&](UpdateEnv& env) {
-         return env.publish("2013_3_002", "dir/pkg.tar.xz", {{"mdix.dat", "", TarEntry::Symlink, "/etc/passwd"}});
+         return env.publish("2013_3_002", "dir/pkg.tar.xz",
+                            {{"mdix.dat", "", TarEntry::Symlink, "/etc/passwd"}});
        }},
       {"oversized archive",
        [&](UpdateEnv& env) {
          env.setting("MaxUnpackedMB", "1");
-         return env.publish("2013_3_002", "dir/pkg.tar.xz", {{"mdix.dat", std::string((1 << 20) + 1, '\0')}});
+         return env.publish("2013_3_002", "dir/pkg.tar.xz",
+                            {{"mdix.dat", std::string((1 << 20) + 1, '\0')}});
        }},
       {"self-unpacking program",
        [&](UpdateEnv& env) {
          std::string program = "MZ\x90\0 not an archive";
          env.serve("dir/pkg.tar.xz", program);
-         env.serve("dir/pkg.tar.xz.sig", testing::signBytes(program, "dir/pkg.tar.xz", "2013_3_002", env.key));
+         env.serve("dir/pkg.tar.xz.sig",
+                   testing::signBytes(program, "dir/pkg.tar.xz", "2013_3_002", env.key));
          return std::string("2013_3_002^16^X^n^d^dir/pkg.tar.xz^^300");
        }},
   };
@@ -218,7 +246,8 @@ TEST(DataUpdatesSession, RefusedPackagesLeaveNothingBehind) {
     ASSERT_TRUE(client.loadManifest());
     ASSERT_EQ(client.items().size(), 1u);
     EXPECT_FALSE(client.downloadAll());
-    EXPECT_TRUE(env.view.shows(" *** Error: extracting file - " + env.staged("pkg.tar.xz").string()));
+    EXPECT_TRUE(
+        env.view.shows(" *** Error: extracting file - " + env.staged("pkg.tar.xz").string()));
     EXPECT_FALSE(env.view.shows("Data Update Successful!"));
     EXPECT_TRUE(env.stagedFiles().empty());  // nothing unpacked, the package deleted
     EXPECT_FALSE(fs::exists(env.dir / "escaped.dat"));
@@ -226,6 +255,16 @@ TEST(DataUpdatesSession, RefusedPackagesLeaveNothingBehind) {
     EXPECT_EQ(env.setting("HasNewData2Move"), "");
     EXPECT_EQ(env.setting("Last_PktID"), "");
   }
+}
+
+TEST(DataUpdatesSession, PackageMayCarryTheNameOfAFileInside) {
+  UpdateEnv env;
+  env.manifest({env.publish("2013_3_002", "dir/mdix.dat", {{"mdix.dat", "master"}})});
+  DataUpdates client = env.client();
+  ASSERT_TRUE(client.loadManifest());
+  ASSERT_TRUE(client.downloadAll());
+  EXPECT_EQ(env.stagedFiles(), std::vector<std::string>{"mdix.dat"});
+  EXPECT_EQ(kes::test::TempDir::read(env.staged("mdix.dat")), "master");
 }
 
 TEST(DataUpdatesSession, VersionsFileMustBeSignedForItsOwnPathAndPackage) {
@@ -295,6 +334,18 @@ TEST(DataUpdatesSession, ServerBaseDefaultsAndGetsItsSlash) {
   EXPECT_EQ(env.client().serverBase(), "http://127.0.0.1:9/updates/");
   fs::remove(env.settings);
   EXPECT_EQ(env.client().serverBase(), kDefaultServerName);
+}
+
+TEST(DataUpdatesSession, InstallationIdentifierCannotAddHeaders) {
+  UpdateEnv env;
+  env.manifest({});
+  DataUpdates client(env.view, "INST-7\r\nX-Evil: 1", kClientVariant, kProductVariant, "",
+                     env.settings);
+  ASSERT_TRUE(client.loadManifest());
+  auto requests = env.server.requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_NE(requests[0].rawHeaders.find("SerNum: INST-7X-Evil: 1\r\n"), std::string::npos);
+  EXPECT_EQ(requests[0].rawHeaders.find("\r\nX-Evil"), std::string::npos);
 }
 
 }  // namespace

@@ -72,10 +72,10 @@ TEST(VersionsFile, ParsesEntriesAndSkipsWhatCannotBeStored) {
   auto entries = parseVersionsFile(
       "// comment\r\n"
       "DATA_VERSIONS^CPT^CPT 2013   \t\r\n"
-      "DATA_VERSIONS^NOTE^a^b\n"        // the value is the rest of the line
-      "DATA_VERSIONS^ICD9\n"            // two fields
-      "^ICD9^x\n"                       // no section
-      "DATA_VERSIONS^KEY=1^x\n"         // would read back as another key
+      "DATA_VERSIONS^NOTE^a^b\n"  // the value is the rest of the line
+      "DATA_VERSIONS^ICD9\n"      // two fields
+      "^ICD9^x\n"                 // no section
+      "DATA_VERSIONS^KEY=1^x\n"   // would read back as another key
       "DATA]^ICD9^x\n"
       "\n"
       "OTHER^K^\n");

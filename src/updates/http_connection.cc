@@ -49,7 +49,8 @@ size_t onHeaderLine(char* data, size_t size, size_t count, void* user) {
   }
   t->response.rawHeaders.append(line);
   bool headersEnd = line == "\r\n" || line == "\n";
-  if (headersEnd && t->response.status >= 200 && !guarded(t, [&] { return (*t->onHeaders)(t->response); })) {
+  if (headersEnd && t->response.status >= 200 &&
+      !guarded(t, [&] { return (*t->onHeaders)(t->response); })) {
     return 0;
   }
   return line.size();
@@ -87,7 +88,8 @@ HttpConnection::HttpConnection(HttpOptions options) : options_(std::move(options
   initCurl();
   curl_ = curl_easy_init();
   if (!curl_) std::abort();
-  for (const std::string& h : options_.headers) headerList_ = curl_slist_append(headerList_, h.c_str());
+  for (const std::string& h : options_.headers)
+    headerList_ = curl_slist_append(headerList_, h.c_str());
   curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, headerList_);
   curl_easy_setopt(curl_, CURLOPT_USERAGENT, options_.userAgent.c_str());
   curl_easy_setopt(curl_, CURLOPT_PROTOCOLS_STR, "http");

@@ -17,13 +17,13 @@ struct HttpOptions {
   std::string userAgent;             // sent when `headers` holds no User-Agent
   std::string noProxy;               // hosts reached without the configured proxy ("*": all)
   long connectTimeoutSeconds = 30;
-  long stallTimeoutSeconds = 120;    // a transfer slower than 1 byte/s for this long fails
+  long stallTimeoutSeconds = 120;  // a transfer slower than 1 byte/s for this long fails
 };
 
 struct HttpResponse {
-  long status = 0;          // 0 when no response arrived
-  std::string rawHeaders;   // status line and header lines of the final response, CRLF-separated
-  int error = 0;            // libcurl error number, 0 on success
+  long status = 0;         // 0 when no response arrived
+  std::string rawHeaders;  // status line and header lines of the final response, CRLF-separated
+  int error = 0;           // libcurl error number, 0 on success
   std::string errorText;
   bool stoppedByCaller = false;  // `onHeaders` or `onBody` asked to stop
   std::string handlerFailure;    // what a handler threw; the transfer was stopped

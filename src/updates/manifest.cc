@@ -18,8 +18,8 @@ std::string upper(std::string_view text) {
 // The installed version as package identifiers spell it: "2013.3.001" -> "2013_3_001".
 std::string installedVersionId(std::string_view productVersion) {
   size_t blank = productVersion.find(' ');
-  std::string v = upper(blank == std::string_view::npos ? productVersion
-                                                        : productVersion.substr(blank + 1));
+  std::string v =
+      upper(blank == std::string_view::npos ? productVersion : productVersion.substr(blank + 1));
   std::replace(v.begin(), v.end(), '.', '_');
   return v;
 }
@@ -47,7 +47,8 @@ std::optional<ManifestItem> parseManifestLine(std::string_view line) {
   item.packagePath = fields[5];
   item.versionsPath = fields[6];
   // The size only weighs the progress bar: bounded so that sums and percentages cannot overflow.
-  item.size = fields.size() > 7 ? std::clamp<int64_t>(leadingInteger(fields[7]), 0, kMaxItemSize) : 0;
+  item.size =
+      fields.size() > 7 ? std::clamp<int64_t>(leadingInteger(fields[7]), 0, kMaxItemSize) : 0;
   return item;
 }
 
@@ -60,8 +61,7 @@ bool isOffered(const ManifestItem& item, std::string_view productVersion, int pr
   return item.id.starts_with(prefix) && item.id > v && item.edition <= productVariant;
 }
 
-Manifest parseManifest(std::string_view text, std::string_view productVersion,
-                       int productVariant) {
+Manifest parseManifest(std::string_view text, std::string_view productVersion, int productVariant) {
   Manifest manifest;
   for (std::string_view line : serverLines(text)) {
     std::optional<ManifestItem> item = parseManifestLine(line);

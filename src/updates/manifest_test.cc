@@ -8,7 +8,8 @@ namespace kes::updates {
 namespace {
 
 TEST(ManifestLine, ReadsTheEightFields) {
-  auto item = parseManifestLine("2013_3_002b^16^X^ICD-10 update^New codes^dir/pkg.tar.xz^dir/v.txt^4200");
+  auto item =
+      parseManifestLine("2013_3_002b^16^X^ICD-10 update^New codes^dir/pkg.tar.xz^dir/v.txt^4200");
   ASSERT_TRUE(item);
   EXPECT_EQ(item->id, "2013_3_002B");
   EXPECT_EQ(item->edition, 16);
@@ -28,8 +29,8 @@ TEST(ManifestLine, FieldCountsAndOddValues) {
     std::string versionsPath;
   } cases[] = {
       {"// 2013_3_002^16^X^n^d^dir/p^v^1", false, 0, ""},
-      {"2013_3_002^16^X^n^d^dir/p", false, 0, ""},    // six fields
-      {"2013_3_002^16^X^n^d^dir/p^", true, 0, ""},    // seven fields: size 0
+      {"2013_3_002^16^X^n^d^dir/p", false, 0, ""},  // six fields
+      {"2013_3_002^16^X^n^d^dir/p^", true, 0, ""},  // seven fields: size 0
       {"2013_3_002^16^X^n^d^dir/p^v", true, 0, "v"},
       {"2013_3_002^16^X^n^d^dir/p^v^12 MB^x", true, 12, "v"},  // the size is the rest
       {"2013_3_002^16^X^n^d^dir/p^v^-5", true, 0, "v"},
@@ -57,11 +58,11 @@ TEST(ManifestOffer, ComparesWithTheInstalledVersion) {
       {"Version 2013.3.001", "2013_4_001", 16, false},  // other release
       {"Version 2013.3.001", "2013_3_002", 17, false},  // later edition
       {"Version 2013.3.001", "2013_3_002", 3, true},
-      {"Version 2013.3.001", "2013_3", 16, false},      // shorter than the installed version
+      {"Version 2013.3.001", "2013_3", 16, false},       // shorter than the installed version
       {"Version 2013.3.001a", "2013_3_001B", 16, true},  // compared in upper case
       {"", "2011_1_001", 16, true},                      // nothing installed yet
       {"", "", 16, false},
-      {"Version 2013", "2014", 16, true},                // fewer than two parts: no prefix test
+      {"Version 2013", "2014", 16, true},  // fewer than two parts: no prefix test
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.version) + " / " + c.id);
@@ -75,7 +76,8 @@ TEST(ManifestOffer, ComparesWithTheInstalledVersion) {
 TEST(Manifest, KeepsOfferedLinesInOrderUpToTwenty) {
   std::string text = "// comment\r\n2013_3_001^16^X^old^d^dir/old^^5\r\n";
   for (int i = 0; i < 23; ++i) {
-    text += "2013_3_" + std::to_string(100 + i) + "^16^X^n" + std::to_string(i) + "^d^dir/p^^10\r\n";
+    text +=
+        "2013_3_" + std::to_string(100 + i) + "^16^X^n" + std::to_string(i) + "^d^dir/p^^10\r\n";
   }
   Manifest m = parseManifest(text, "Version 2013.3.001", 16);
   ASSERT_EQ(m.items.size(), kMaxOfferedItems);

@@ -118,7 +118,8 @@ std::vector<std::string> unpackAll(const fs::path& file, const fs::path& dir,
       return {};
     }
     std::string name;
-    error = checkEntryName(archive_entry_pathname(entry) ? archive_entry_pathname(entry) : "", name);
+    error =
+        checkEntryName(archive_entry_pathname(entry) ? archive_entry_pathname(entry) : "", name);
     if (error.empty()) error = typeError(entry);
     if (error.empty() && names.size() >= limits.maxEntries) error = "too many entries";
     if (error.empty() && archive_entry_size_is_set(entry) &&
@@ -157,10 +158,16 @@ ExtractResult extractPackage(const fs::path& archiveFile, const fs::path& stagin
     result.error = "cannot create a folder in " + stagingDir.string();
     return result;
   }
-  std::vector<std::string> names = unpackAll(archiveFile, scratch.path(), limits, result.error);
+  // Without symbolic links on the way: the secure extraction refuses paths that cross one.
+  std::error_code ec;
+  const fs::path unpackDir = fs::canonical(scratch.path(), ec);
+  if (ec) {
+    result.error = "cannot resolve " + scratch.path().string();
+    return result;
+  }
+  std::vector<std::string> names = unpackAll(archiveFile, unpackDir, limits, result.error);
   if (!result.error.empty()) return result;
   for (const std::string& name : names) {
-    std::error_code ec;
     fs::rename(scratch.path() / name, stagingDir / name, ec);
     if (ec && fs::exists(scratch.path() / name)) {
       result.error = "cannot stage " + name + ": " + ec.message();

@@ -40,6 +40,14 @@ TEST_F(ExtractTest, UnpacksPlainFilesIntoTheStagingFolder) {
   EXPECT_EQ(kes::test::TempDir::read(staging / "mdix.dat"), "new master");
 }
 
+TEST_F(ExtractTest, StagingFolderMayBeReachedThroughALink) {
+  fs::create_directory_symlink(staging, dir / "linked");
+  auto archive = dir.write("pkg.tar.xz", testing::makeTarXz({{"a.dat", "a"}}));
+  ExtractResult r = extractPackage(archive, dir / "linked", {});
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(kes::test::TempDir::read(staging / "a.dat"), "a");
+}
+
 TEST_F(ExtractTest, RefusesTheWholePackageForOneBadEntry) {
   const TarEntry good{"good.dat", "fine"};
   struct Case {
@@ -79,7 +87,10 @@ TEST_F(ExtractTest, EnforcesTheSizeLimits) {
   } cases[] = {
       {"entry at the limit", {{"a.dat", mb}}, {1 << 20, 2 << 20, 10}, true},
       {"entry over the limit", {{"a.dat", mb + "x"}}, {1 << 20, 2 << 20, 10}, false},
-      {"total over the limit", {{"a.dat", mb}, {"b.dat", mb}, {"c.dat", "x"}}, {1 << 20, 2 << 20, 10}, false},
+      {"total over the limit",
+       {{"a.dat", mb}, {"b.dat", mb}, {"c.dat", "x"}},
+       {1 << 20, 2 << 20, 10},
+       false},
       {"too many entries", {{"a.dat", "1"}, {"b.dat", "2"}}, {100, 100, 1}, false},
   };
   for (const Case& c : cases) {

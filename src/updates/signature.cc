@@ -29,8 +29,8 @@ std::optional<std::vector<unsigned char>> fromBase64(std::string_view text, size
   std::vector<unsigned char> out(size);
   size_t written = 0;
   const char* end = nullptr;
-  if (sodium_base642bin(out.data(), out.size(), text.data(), text.size(), nullptr, &written,
-                        &end, sodium_base64_VARIANT_ORIGINAL) != 0 ||
+  if (sodium_base642bin(out.data(), out.size(), text.data(), text.size(), nullptr, &written, &end,
+                        sodium_base64_VARIANT_ORIGINAL) != 0 ||
       written != size || end != text.data() + text.size()) {
     return std::nullopt;
   }
@@ -109,8 +109,7 @@ std::string signFile(const ContentHash& content, std::string_view comment,
 SignatureCheck verifyFile(std::string_view signatureFile, const ContentHash& content,
                           std::string_view expectedComment, std::string_view publicKey) {
   initSodium();
-  std::optional<std::vector<unsigned char>> pk =
-      fromBase64(publicKey, crypto_sign_PUBLICKEYBYTES);
+  std::optional<std::vector<unsigned char>> pk = fromBase64(publicKey, crypto_sign_PUBLICKEYBYTES);
   if (!pk) return SignatureCheck::BadPublicKey;
   if (signatureFile.size() > kMaxSignatureFile) return SignatureCheck::Malformed;
   std::string_view commentLine = nextLine(signatureFile);
@@ -127,11 +126,16 @@ SignatureCheck verifyFile(std::string_view signatureFile, const ContentHash& con
 
 const char* describe(SignatureCheck check) {
   switch (check) {
-    case SignatureCheck::Valid: return "signature valid";
-    case SignatureCheck::BadPublicKey: return "no valid public key in DATAUPDATES/PublicKey";
-    case SignatureCheck::Malformed: return "malformed signature file";
-    case SignatureCheck::BadSignature: return "signature does not match";
-    case SignatureCheck::OtherFile: return "signature belongs to another file or package";
+    case SignatureCheck::Valid:
+      return "signature valid";
+    case SignatureCheck::BadPublicKey:
+      return "no valid public key in DATAUPDATES/PublicKey";
+    case SignatureCheck::Malformed:
+      return "malformed signature file";
+    case SignatureCheck::BadSignature:
+      return "signature does not match";
+    case SignatureCheck::OtherFile:
+      return "signature belongs to another file or package";
   }
   return "";
 }

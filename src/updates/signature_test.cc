@@ -41,8 +41,8 @@ TEST(Signature, AcceptsOnlyTheSignedBytesUnderTheSignedNameAndKey) {
       {"secret key as public key", sig, "package bytes", comment, key.secretKey,
        SignatureCheck::BadPublicKey},
       {"empty file", "", "package bytes", comment, key.publicKey, SignatureCheck::Malformed},
-      {"no comment line", sig.substr(sig.find('\n') + 1), "package bytes", comment,
-       key.publicKey, SignatureCheck::Malformed},
+      {"no comment line", sig.substr(sig.find('\n') + 1), "package bytes", comment, key.publicKey,
+       SignatureCheck::Malformed},
       {"oversized", sig + std::string(kMaxSignatureFile, '\n'), "package bytes", comment,
        key.publicKey, SignatureCheck::Malformed},
   };

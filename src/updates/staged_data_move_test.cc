@@ -24,7 +24,9 @@ class MoveNewDataTest : public ::testing::Test {
     writeIniString("DATAUPDATES", "HasNewData2Move", "1", settings);
     writeUserInt("MISC", "DONTSHOW_EXITVERIFY", 1, "");
   }
-  std::string flag() const { return readIniString("DATAUPDATES", "HasNewData2Move", "0", settings); }
+  std::string flag() const {
+    return readIniString("DATAUPDATES", "HasNewData2Move", "0", settings);
+  }
   std::string log() const { return kes::test::TempDir::read(dir / kUpdateLog); }
 
   kes::test::RecordingSink sink;
@@ -36,7 +38,8 @@ TEST_F(MoveNewDataTest, FlagReadsOneOnlyForTheExactText) {
   struct Case {
     const char* value;
     bool waiting;
-  } cases[] = {{"1", true}, {"0", false}, {"", false}, {"11", false}, {"1.0", false}, {"yes", false}};
+  } cases[] = {{"1", true},   {"0", false},   {"", false},
+               {"11", false}, {"1.0", false}, {"yes", false}};
   for (const Case& c : cases) {
     writeIniString("DATAUPDATES", "HasNewData2Move", c.value, settings);
     EXPECT_EQ(hasNewDataToMove(settings), c.waiting) << c.value;
@@ -91,7 +94,8 @@ TEST_F(MoveNewDataTest, AFileThatCannotBeReplacedStopsTheMoveAndKeepsTheFlag) {
   EXPECT_EQ(sink.shown[0].text, "DataUpdates::moveNewData() - Couldn't move file - " + staged);
   EXPECT_THAT(log(), HasSubstr("DataUpdates::moveNewData() - Couldn't delete file - " +
                                (dir / "data/a.dat").string() + "\n"));
-  EXPECT_THAT(log(), HasSubstr("DataUpdates::moveNewData() - Couldn't move file - " + staged + "\n"));
+  EXPECT_THAT(log(),
+              HasSubstr("DataUpdates::moveNewData() - Couldn't move file - " + staged + "\n"));
   EXPECT_EQ(kes::test::TempDir::read(staged), "new a");
   EXPECT_FALSE(fs::exists(dir / "data/b.dat"));  // stopped at once
   EXPECT_EQ(flag(), "1");

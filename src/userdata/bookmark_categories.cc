@@ -7,6 +7,7 @@
 namespace kes::userdata {
 
 void BookmarkCategories::addLoaded(std::string_view name) {
+  if (name.empty()) return;  // a bookmark without a category names none
   if (std::find(names_.begin(), names_.end(), name) == names_.end()) names_.emplace_back(name);
 }
 

@@ -12,7 +12,7 @@ namespace kes::userdata {
 
 class BookmarkCategories {
  public:
-  // A name read from a file: added unless the very same name (same case) is present.
+  // A name read from a file: added unless empty or the very same name (same case) is present.
   void addLoaded(std::string_view name);
   // A name typed or chosen: added unless a name equal to it ignoring case is present.
   void add(std::string_view name);

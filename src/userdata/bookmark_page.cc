@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "settings/settings_keys.h"
+#include "settings/window_state.h"
 #include "userdata/bookmark_categories.h"
 #include "userdata/code_text.h"
 #include "userdata/text_compare.h"
@@ -113,16 +115,23 @@ BookmarkSheet::BookmarkSheet(MBookMark& store, bool network, const PackedCode& c
     : store_(store) {
   pages_.push_back(std::make_unique<BookmarkPage>(store, BM_PERSONAL, current));
   if (network) pages_.push_back(std::make_unique<BookmarkPage>(store, BM_GLOBAL, current));
+  setActivePage(restoreActivePage(keys::kSheetNetworkBookmark));
+}
+
+void BookmarkSheet::setActivePage(int page) {
+  active_ = page >= 0 && page < static_cast<int>(pages_.size()) ? page : 0;
 }
 
 bool BookmarkSheet::ok() {
   for (auto& page : pages_) page->ok();
   store_.Save();
+  saveActivePage(keys::kSheetNetworkBookmark, active_);
   return true;
 }
 
 void BookmarkSheet::cancel() {
   for (auto& page : pages_) page->cancel();
+  saveActivePage(keys::kSheetNetworkBookmark, active_);
 }
 
 }  // namespace kes::userdata

@@ -69,11 +69,14 @@ class BookmarkPage {
 };
 
 // The Bookmarks window: one page per list (the global page only in a network installation).
+// It opens on the page that was active when it last closed.
 class BookmarkSheet {
  public:
   BookmarkSheet(MBookMark& store, bool network, const PackedCode& current);
 
   std::vector<std::unique_ptr<BookmarkPage>>& pages() { return pages_; }
+  int activePage() const { return active_; }
+  void setActivePage(int page);
   // Every page hands its rows back and the store is saved; true (the window closes with OK).
   bool ok();
   void cancel();
@@ -81,6 +84,7 @@ class BookmarkSheet {
  private:
   MBookMark& store_;
   std::vector<std::unique_ptr<BookmarkPage>> pages_;
+  int active_ = 0;
 };
 
 }  // namespace kes::userdata

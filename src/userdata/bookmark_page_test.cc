@@ -51,7 +51,9 @@ TEST_F(BookmarkPageTest, OpensOnTheCurrentCodeAndMarksCodesOfTheOtherList) {
 }
 
 TEST_F(BookmarkPageTest, FilteredEditSavesHiddenBookmarksFirst) {
-  BookmarkPage page(store, BM_PERSONAL, PackedCode());
+  BookmarkSheet sheet(store, false, PackedCode());
+  ASSERT_EQ(sheet.pages().size(), 1u);
+  BookmarkPage& page = *sheet.pages()[0];
   page.setFilter(CT_CPT);
   EXPECT_EQ(codes(page.rows()), (std::vector<std::string>{"99213", "99214"}));
   EXPECT_EQ(page.hiddenCount(), 3u);
@@ -60,8 +62,6 @@ TEST_F(BookmarkPageTest, FilteredEditSavesHiddenBookmarksFirst) {
   ASSERT_TRUE(page.edit(answer(BookmarkEdit{"edited", "Visits"})));
   EXPECT_EQ(page.rows()[1], (BookMark_Data{"99214", "edited", "Visits"}));
 
-  BookmarkSheet sheet(store, false, PackedCode());
-  sheet.pages().front() = std::make_unique<BookmarkPage>(std::move(page));
   EXPECT_TRUE(sheet.ok());
   MBookMark saved(store.personalPath(), std::nullopt);
   saved.Load();
@@ -69,6 +69,21 @@ TEST_F(BookmarkPageTest, FilteredEditSavesHiddenBookmarksFirst) {
             (std::vector<std::string>{"250.00", "A0021", "V01.1#", "99213", "99214"}));
   EXPECT_EQ(bookmarkCategories().names(),
             (std::vector<std::string>{"Endo", "Trauma", "E/M", "Visits", "Shared"}));
+}
+
+TEST_F(BookmarkPageTest, TheWindowReopensOnItsLastPage) {
+  {
+    BookmarkSheet sheet(store, true, PackedCode());
+    EXPECT_EQ(sheet.pages().size(), 2u);
+    EXPECT_EQ(sheet.activePage(), 0);
+    sheet.setActivePage(1);
+    sheet.cancel();
+  }
+  EXPECT_EQ(BookmarkSheet(store, true, PackedCode()).activePage(), 1);
+  // Outside a network installation the global page does not exist.
+  BookmarkSheet local(store, false, PackedCode());
+  EXPECT_EQ(local.pages().size(), 1u);
+  EXPECT_EQ(local.activePage(), 0);
 }
 
 TEST_F(BookmarkPageTest, DeleteSelectsTheNextRowAndCancelKeepsTheList) {
@@ -100,8 +115,8 @@ TEST_F(BookmarkPageTest, TheGlobalPageIsReadOnly) {
 
 TEST_F(BookmarkPageTest, GoToReadsTheRowsCodeAndHandsTheRowsBack) {
   store.list(BM_PERSONAL).push_back({"V58.1", "Encounter ", ""});  // blank: an ICD-10-CM code
-  BookmarkPage page(store, BM_PERSONAL, PackedCode::FromText("V58.1#"));
-  ASSERT_EQ(page.selected(), 5u);
+  BookmarkPage page(store, BM_PERSONAL, PackedCode());
+  page.select(5);
   EXPECT_EQ(*page.goTo(), PackedCode::FromText("V58.1#"));
   page.select(4);
   EXPECT_EQ(*page.goTo(), PackedCode::FromText("V01.1#"));

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "settings/settings_keys.h"
+#include "settings/window_state.h"
 #include "userdata/code_text.h"
 
 namespace kes::userdata {
@@ -73,5 +75,25 @@ void StickyNotePage::ok() {
   store_.saveMap();
   removals_.clear();
 }
+
+StickyNoteSheet::StickyNoteSheet(StickyNotePair& notes, bool network, int page,
+                                 std::string_view current) {
+  pages_.push_back(std::make_unique<StickyNotePage>(notes.personal(), current));
+  if (network && notes.global())
+    pages_.push_back(std::make_unique<StickyNotePage>(*notes.global(), current));
+  saveActivePage(keys::kSheetNetworkStickyNotes, page < 0 ? 0 : page);
+  setActivePage(restoreActivePage(keys::kSheetNetworkStickyNotes));
+}
+
+void StickyNoteSheet::setActivePage(int page) {
+  active_ = page >= 0 && page < static_cast<int>(pages_.size()) ? page : 0;
+}
+
+void StickyNoteSheet::ok() {
+  for (auto& page : pages_) page->ok();
+  saveActivePage(keys::kSheetNetworkStickyNotes, active_);
+}
+
+void StickyNoteSheet::cancel() { saveActivePage(keys::kSheetNetworkStickyNotes, active_); }
 
 }  // namespace kes::userdata

@@ -1,6 +1,7 @@
 // What a page of the Sticky Notes window shows and what its buttons do.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -8,6 +9,7 @@
 
 #include "codes/code_types.h"
 #include "codes/packed_code.h"
+#include "userdata/sticky_note_pair.h"
 #include "userdata/sticky_note_store.h"
 
 namespace kes::userdata {
@@ -56,6 +58,25 @@ class StickyNotePage {
   std::vector<StickyNoteRow> rows_;
   std::optional<size_t> selected_;
   std::vector<std::pair<std::string, std::string>> removals_;  // (map key, identifier)
+};
+
+// The Sticky Notes window: the personal page and, in a network installation, the global page.
+class StickyNoteSheet {
+ public:
+  // `page`: 0 the personal page, 1 the global page (negative: 0); a page that does not exist
+  // shows the personal page. `current`: the code text to select, or "SHOW ALL".
+  StickyNoteSheet(StickyNotePair& notes, bool network, int page, std::string_view current);
+
+  std::vector<std::unique_ptr<StickyNotePage>>& pages() { return pages_; }
+  int activePage() const { return active_; }
+  void setActivePage(int page);
+  // OK applies the pages' queued removals.
+  void ok();
+  void cancel();
+
+ private:
+  std::vector<std::unique_ptr<StickyNotePage>> pages_;
+  int active_ = 0;
 };
 
 }  // namespace kes::userdata

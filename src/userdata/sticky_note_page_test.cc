@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "settings/settings_keys.h"
+#include "settings/window_state.h"
 #include "userdata/testing/userdata_fixture.h"
 
 namespace kes::userdata {
@@ -89,6 +91,47 @@ TEST_F(StickyNotePageTest, GoToAndViewNoteNameTheSelectedRow) {
   EXPECT_FALSE(buttons.remove);
   EXPECT_FALSE(globalPage.remove());
   EXPECT_EQ(globalPage.rows().size(), 5u);
+}
+
+}  // namespace
+}  // namespace kes::userdata
+
+namespace kes::userdata {
+namespace {
+
+class StickyNoteSheetTest : public test::UserDataTest {
+ protected:
+  StickyNoteSheetTest() {
+    dir.write("userdata/SINGLEUSER/stickynotesmap.dat", "99213=1\r\n");
+    dir.write("userdata/SINGLEUSER/stickynotesmaster.dat", "1^d^n^t\r\n");
+    dir.write("userdata/Admin/stickynotesmap.dat", "99214=5\r\n");
+    dir.write("userdata/Admin/stickynotesmaster.dat", "5^d^g^t\r\n");
+    notes.load();
+  }
+  StickyNotePair notes{file("userdata/SINGLEUSER/"), file("userdata/Admin/"),
+                       test::tableDescriptions({})};
+};
+
+TEST_F(StickyNoteSheetTest, OpensOnTheRequestedPageAndAppliesRemovalsOnOk) {
+  struct Case {
+    bool network;
+    int requested, pages, active;
+  } cases[] = {{true, 1, 2, 1}, {true, -3, 2, 0}, {false, 1, 1, 0}, {false, 0, 1, 0}};
+  for (const auto& c : cases) {
+    StickyNoteSheet sheet(notes, c.network, c.requested, kShowAllNotes);
+    EXPECT_EQ(static_cast<int>(sheet.pages().size()), c.pages);
+    EXPECT_EQ(sheet.activePage(), c.active) << c.network << " " << c.requested;
+  }
+
+  StickyNoteSheet sheet(notes, true, 0, "99213");
+  ASSERT_TRUE(sheet.pages()[0]->remove());
+  EXPECT_FALSE(sheet.pages()[1]->remove());
+  sheet.setActivePage(1);
+  sheet.ok();
+  EXPECT_FALSE(notes.personal().hasNotes("99213"));
+  EXPECT_EQ(kes::test::TempDir::read(file("userdata/SINGLEUSER/stickynotesmap.dat")), "");
+  EXPECT_TRUE(notes.global()->hasNotes("99214"));
+  EXPECT_EQ(restoreActivePage(keys::kSheetNetworkStickyNotes), 1);
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "settings/ini.h"
 #include "settings/message_sink.h"
 #include "settings/process_state.h"
+#include "settings/settings_keys.h"
 #include "userdata/bookmark_store.h"
 #include "userdata/code_text.h"
 #include "userdata/old_user_files.h"
@@ -52,11 +52,10 @@ std::optional<OldFile> findOldFile(const std::string& sourceDir, const std::stri
 }  // namespace
 
 void upgradeUserFiles(std::string_view login, const std::string& fallbackDirectory) {
-  const std::string& settings = state().settingsPath;
-  if (readIniString("MISC", "newinstall", "0", settings) == "0") return;
-  if (readIniString("UPGRADE", "migrateuserfiles", "0", settings) == "0") return;
-  const std::string sourceDir =
-      readIniString("UPGRADE", "sourcedir", programDirWithoutSlash(), settings);
+  if (readSetting(keys::kNewInstall) == "0") return;
+  if (readSetting(keys::kMigrateUserFiles) == "0") return;
+  std::string sourceDir = readSetting(keys::kUpgradeSourceDir);
+  if (sourceDir.empty()) sourceDir = programDirWithoutSlash();
 
   std::optional<OldFile> bookmarks = findOldFile(sourceDir, fallbackDirectory, kOldBookmarkFile);
   if (!bookmarks) return;
@@ -69,7 +68,7 @@ void upgradeUserFiles(std::string_view login, const std::string& fallbackDirecto
       "the files. Do you want to continue?",
       "", Buttons::YesNo);
   if (go != Answer::Yes) {
-    writeIniString("UPGRADE", "migrateuserfiles", "0", settings);
+    writeSetting(keys::kMigrateUserFiles, "0");
     return;
   }
 
@@ -96,7 +95,7 @@ void upgradeUserFiles(std::string_view login, const std::string& fallbackDirecto
     showMessage("Failed to convert sticky notes");
   }
 
-  writeIniString("UPGRADE", "migrateuserfiles", "0", settings);
+  writeSetting(keys::kMigrateUserFiles, "0");
 }
 
 }  // namespace kes::userdata

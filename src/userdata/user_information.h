@@ -5,9 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "settings/settings_keys.h"
+
 namespace kes::userdata {
 
-constexpr std::string_view kWorkingUser = "SINGLEUSER";
+constexpr std::string_view kWorkingUser = keys::kWorkingUser;
 constexpr std::string_view kSharedUser = "Admin";
 
 struct UserData {

@@ -1,4 +1,5 @@
 // `kes show [--flags] CODE...`: the description, records and tabular section of codes.
+#include <cctype>
 #include <cstdio>
 
 #include "codes/packed_code.h"
@@ -29,14 +30,16 @@ int runShow(const std::vector<std::string>& args) {
   }
   int status = 0;
   for (size_t i = 0; i < codes.size(); ++i) {
-    PackedCode code = PackedCode::FromText(codes[i]);
+    std::string text = codes[i];
+    for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
+    PackedCode code = PackedCode::FromText(text);
     if (!code.IsValid()) {
       std::fprintf(stderr, "kes show: \"%s\" is not a code\n", codes[i].c_str());
       status = 2;
       continue;
     }
     if (i > 0) std::fputs("\n", stdout);
-    std::fputs(showReport(code, *g_index, options).c_str(), stdout);
+    std::fputs(showReport(code, options).c_str(), stdout);
     if (!g_index->Contains(code) && status == 0) status = 1;
   }
   return status;

@@ -4,6 +4,7 @@
 
 #include "codes/code_seq.h"
 #include "codes/keslib.h"
+#include "settings/process_state.h"
 #include "store/record_types.h"
 #include "store/t_index.h"
 #include "tabular_text.h"
@@ -79,17 +80,18 @@ void appendLine(std::string& out, const TabularLineView& line, bool current,
 
 }  // namespace
 
-std::string recordTypeNames(const PackedCode& code, const TIndex& index) {
+std::string recordTypeNames(const PackedCode& code) {
   std::string names;
   for (const auto& r : kRecordTypes) {
-    if (!index.HasRecord(code, r.type)) continue;
+    if (!g_index->HasRecord(code, r.type)) continue;
     if (!names.empty()) names += ' ';
     names += r.name;
   }
   return names;
 }
 
-std::string showReport(const PackedCode& code, TIndex& index, const ShowOptions& options) {
+std::string showReport(const PackedCode& code, const ShowOptions& options) {
+  TIndex& index = *g_index;
   const std::string text = code.ToText();
   std::string out = text + "\t" + ansiToUtf8(GetDescription(code)) + "\n";
   out += "Type: " + std::string(codeTypeName(code.CodeType())) + "\n";
@@ -97,7 +99,7 @@ std::string showReport(const PackedCode& code, TIndex& index, const ShowOptions&
   if (!index.Contains(code)) {
     out += "Records: none (the code is not in the master store)\n";
   } else {
-    std::string names = recordTypeNames(code, index);
+    std::string names = recordTypeNames(code);
     out += "Records: " + (names.empty() ? std::string("none") : names) + "\n";
   }
   if (code.CodeType() == CT_ICD10CM) {

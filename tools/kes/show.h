@@ -5,18 +5,16 @@
 
 #include "codes/packed_code.h"
 
-class TIndex;
-
 namespace kes::tool {
 
 struct ShowOptions {
   bool lineFlags = false;  // append the two flag words of every tabular line
 };
 
-// The report for `code` from `index` (which must not be null).
-std::string showReport(const PackedCode& code, TIndex& index, const ShowOptions& options);
+// The report for `code` from the master store g_index (which must be open).
+std::string showReport(const PackedCode& code, const ShowOptions& options);
 
-// Names of the record types (BT_...) present for `code`, in bit order.
-std::string recordTypeNames(const PackedCode& code, const TIndex& index);
+// Names of the record types (BT_...) the master store has for `code`, in bit order.
+std::string recordTypeNames(const PackedCode& code);
 
 }  // namespace kes::tool

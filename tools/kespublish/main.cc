@@ -1,6 +1,5 @@
 // kespublish: creates the signing key of an update server and publishes data packages.
 #include <CLI/CLI.hpp>
-
 #include <iostream>
 
 #include "publisher.h"

@@ -2,6 +2,7 @@
 
 // Data versions are single-byte ANSI text: no character conversion.
 #define SI_NO_CONVERSION
+#define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 #include <archive.h>
 #include <archive_entry.h>
@@ -43,7 +44,8 @@ bool isServerPath(const std::string& path) {
   if (path.empty() || path.front() == '/' || hasAny(path, "\\^\r\n ")) return false;
   for (size_t start = 0; start <= path.size();) {
     size_t end = path.find('/', start);
-    std::string part = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::string part =
+        path.substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (part.empty() || part == "." || part == "..") return false;
     if (end == std::string::npos) break;
     start = end + 1;
@@ -111,6 +113,7 @@ std::string packFiles(const fs::path& dir, const std::vector<std::string>& names
                                                             archive_write_free);
   archive_write_set_format_pax_restricted(a.get());
   archive_write_add_filter_xz(a.get());
+  archive_write_set_bytes_in_last_block(a.get(), 1);  // no padding after the compressed data
   archive_write_open(a.get(), &out, nullptr, appendTo, nullptr);
   std::vector<char> block(1 << 16);
   for (const std::string& name : names) {

@@ -9,13 +9,14 @@
 namespace kespublish {
 
 struct PublishRequest {
-  std::filesystem::path dataDir;    // the compiled data folder
-  std::vector<std::string> files;   // names inside dataDir; empty: every plain file
-  std::string secretKey;            // base64, as written by writeKeyPair
-  std::filesystem::path updateDir;  // the server's update folder (served as .../halverndataupdates/)
-  std::string packagePath;          // below updateDir: a folder, "/", the package file name
-  std::string versionsPath;         // below updateDir; empty: no versions file
-  std::string id;                   // package identifier, e.g. 2013_3_002 (upper-cased)
+  std::filesystem::path dataDir;   // the compiled data folder
+  std::vector<std::string> files;  // names inside dataDir; empty: every plain file
+  std::string secretKey;           // base64, as written by writeKeyPair
+  std::filesystem::path
+      updateDir;             // the server's update folder (served as .../halverndataupdates/)
+  std::string packagePath;   // below updateDir: a folder, "/", the package file name
+  std::string versionsPath;  // below updateDir; empty: no versions file
+  std::string id;            // package identifier, e.g. 2013_3_002 (upper-cased)
   int edition = 16;
   std::string name;
   std::string description;

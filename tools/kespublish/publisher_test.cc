@@ -90,7 +90,8 @@ TEST(Publisher, RefusesRequestsTheClientCouldNotUse) {
       {"package path two folders deep", [](PublishRequest& r) { r.packagePath = "a/b/c.tar.xz"; }},
       {"package path leaving the folder", [](PublishRequest& r) { r.packagePath = "../a.tar.xz"; }},
       {"absolute versions path", [](PublishRequest& r) { r.versionsPath = "/etc/v.txt"; }},
-      {"versions without dataversions.ini", [](PublishRequest& r) { r.versionsPath = "2013/v.txt"; }},
+      {"versions without dataversions.ini",
+       [](PublishRequest& r) { r.versionsPath = "2013/v.txt"; }},
       {"missing file", [](PublishRequest& r) { r.files = {"missing.dat"}; }},
       {"hidden file", [](PublishRequest& r) { r.files = {".hidden"}; }},
       {"file outside the folder", [](PublishRequest& r) { r.files = {"../secret.key"}; }},
@@ -128,7 +129,8 @@ TEST(Publisher, KeyFileIsPrivateAndNeverReplaced) {
 TEST(Publisher, VersionsFileListsEveryEntryInOrder) {
   TempDir dir;
   auto ini = dir.write("v.ini", "[DATA_VERSIONS]\nICD9=2012\nCPT=2013 Q3\n[OTHER]\nK=v\n");
-  EXPECT_EQ(versionsFileText(ini), "DATA_VERSIONS^ICD9^2012\nDATA_VERSIONS^CPT^2013 Q3\nOTHER^K^v\n");
+  EXPECT_EQ(versionsFileText(ini),
+            "DATA_VERSIONS^ICD9^2012\nDATA_VERSIONS^CPT^2013 Q3\nOTHER^K^v\n");
   EXPECT_EQ(versionsFileText(dir / "missing.ini"), "");
 }
 

@@ -25,8 +25,11 @@ class SetBuilder {
 };
 
 bool SetBuilder::textRecord(const TextRecord& record, int64_t* at) {
-  if (record.text.size() > kMaxTextLine || record.text.find('\n') != std::string::npos) {
-    error = "text line longer than 1999 characters or holding a line feed: " + record.text.substr(0, 40);
+  const char* fault = record.text.find('\n') != std::string::npos ? "holds a line feed"
+                      : record.text.size() > kMaxTextLine             ? "is longer than 1999 characters"
+                                                                      : nullptr;
+  if (fault != nullptr) {
+    error = std::string("text line ") + fault + ": " + record.text.substr(0, 60);
     return false;
   }
   *at = texts.size();

@@ -30,7 +30,7 @@ class LoopbackHttpServer {
   LoopbackHttpServer(const LoopbackHttpServer&) = delete;
   LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 
-  std::string baseUrl() const;  // "http://127.0.0.1:<port>/"
+  std::string baseUrl() const;                     // "http://127.0.0.1:<port>/"
   void answer(const std::string& path, Answer a);  // unknown paths get 404
   std::vector<SeenRequest> requests() const;
   int connections() const { return connections_; }

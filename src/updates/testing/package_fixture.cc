@@ -17,11 +17,16 @@ la_ssize_t appendTo(archive*, void* out, const void* data, size_t size) {
 
 mode_t typeOf(TarEntry::Kind kind) {
   switch (kind) {
-    case TarEntry::Directory: return AE_IFDIR;
-    case TarEntry::Symlink: return AE_IFLNK;
-    case TarEntry::CharDevice: return AE_IFCHR;
-    case TarEntry::Fifo: return AE_IFIFO;
-    default: return AE_IFREG;
+    case TarEntry::Directory:
+      return AE_IFDIR;
+    case TarEntry::Symlink:
+      return AE_IFLNK;
+    case TarEntry::CharDevice:
+      return AE_IFCHR;
+    case TarEntry::Fifo:
+      return AE_IFIFO;
+    default:
+      return AE_IFREG;
   }
 }
 

@@ -43,12 +43,15 @@ class UpdateEnv {
   void setting(const char* key, const std::string& value) {
     writeIniString("DATAUPDATES", key, value, settings);
   }
-  std::string setting(const char* key) const { return readIniString("DATAUPDATES", key, "", settings); }
+  std::string setting(const char* key) const {
+    return readIniString("DATAUPDATES", key, "", settings);
+  }
 
   // Serves `body` at `path` below the update folder.
   void serve(const std::string& path, std::string body, int status = 200,
              std::vector<std::string> headers = {}) {
-    server.answer(std::string("/") + kPathPrefix + path, {status, std::move(body), std::move(headers)});
+    server.answer(std::string("/") + kPathPrefix + path,
+                  {status, std::move(body), std::move(headers)});
   }
 
   void manifest(const std::vector<std::string>& lines) {

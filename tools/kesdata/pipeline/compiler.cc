@@ -14,11 +14,12 @@ std::filesystem::path sampleSupplementFile() {
   return fs::path(KESDATA_SAMPLES_DIR) / "supplement_sample.txt";
 }
 
-bool runStages(CompileContext& ctx, CodeModel& model) {
+bool runStages(CompileContext& ctx, CodeModel& model, int beforeOrder) {
   std::vector<Stage> ordered = stages();
   std::stable_sort(ordered.begin(), ordered.end(),
                    [](const Stage& a, const Stage& b) { return a.order < b.order; });
   for (const Stage& stage : ordered) {
+    if (stage.order >= beforeOrder) break;
     if (!stage.run(ctx, model)) {
       ctx.report->error("stage \"" + stage.name + "\" failed");
       return false;
@@ -35,7 +36,9 @@ fs::path siblingOf(const fs::path& dir, const char* tag) {
   return dir.parent_path() / (name.string() + "." + tag + "-" + std::to_string(getpid()));
 }
 
-bool swapIn(const fs::path& staging, const fs::path& out, Report& report) {
+}  // namespace
+
+bool replaceFolder(const fs::path& staging, const fs::path& out, Report& report) {
   std::error_code ec;
   fs::path old = siblingOf(out, "old");
   bool hadOld = fs::exists(out, ec);
@@ -56,8 +59,6 @@ bool swapIn(const fs::path& staging, const fs::path& out, Report& report) {
   return true;
 }
 
-}  // namespace
-
 bool compileDataFolder(const CompileOptions& options, Report& report) {
   fs::path out = options.outDir.has_filename() ? options.outDir : options.outDir.parent_path();
   std::error_code ec;
@@ -76,7 +77,7 @@ bool compileDataFolder(const CompileOptions& options, Report& report) {
   ctx.outDir = staging;
   ctx.report = &report;
   CodeModel model;
-  bool ok = runStages(ctx, model) && swapIn(staging, out, report);
+  bool ok = runStages(ctx, model) && replaceFolder(staging, out, report);
   if (!ok) fs::remove_all(staging, ec);
   return ok;
 }

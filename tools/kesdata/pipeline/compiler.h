@@ -1,6 +1,7 @@
 // Runs the registered stages over one code model and puts the result in place.
 #pragma once
 
+#include <climits>
 #include <filesystem>
 
 #include "model/code_model.h"
@@ -16,9 +17,15 @@ struct CompileOptions {
   std::filesystem::path supplementFile;  // empty: the invented sample
 };
 
-// Runs every stage in order (ties keep registration order) into ctx.outDir, which must
-// exist. Stops at the first stage that fails; returns whether all succeeded.
-bool runStages(CompileContext& ctx, CodeModel& model);
+// Runs every stage whose order is below `beforeOrder`, in order (ties keep registration
+// order), into ctx.outDir, which must exist. Stops at the first stage that fails; returns
+// whether all succeeded.
+bool runStages(CompileContext& ctx, CodeModel& model, int beforeOrder = INT_MAX);
+
+// Puts the folder `staging` in place of `out`: the old folder is moved aside, the new one
+// renamed in, then the old one removed. On failure the old folder is put back.
+bool replaceFolder(const std::filesystem::path& staging, const std::filesystem::path& out,
+                   Report& report);
 
 // Builds a complete data folder in a fresh sibling of options.outDir, then swaps it in
 // with renames; the previous folder is removed only after the swap. On failure the

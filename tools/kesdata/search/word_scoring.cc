@@ -37,9 +37,13 @@ bool containsAll(const WordSet& set, const std::vector<std::string>& words) {
   return std::all_of(words.begin(), words.end(), [&](const std::string& w) { return set.count(w) > 0; });
 }
 
-void scoreDoc(const CodeDoc& doc, const std::vector<PhraseAlias>& aliases,
-              const std::vector<std::vector<std::string>>& aliasClinical,
-              const std::vector<std::vector<std::string>>& aliasPhrase, std::map<std::string, Scores>& out) {
+struct AliasWords {
+  std::vector<std::vector<std::string>> clinical, phrase;
+  // Aliases by the first of their clinical words: only a code holding that word is checked.
+  std::unordered_map<std::string, std::vector<size_t>> byFirstWord;
+};
+
+void scoreDoc(const CodeDoc& doc, const AliasWords& aliases, std::map<std::string, Scores>& out) {
   std::vector<std::string> descWords = searchableWords(doc.description);
   WordSet desc = setOf(descWords);
   for (size_t i = 0; i < descWords.size(); ++i) {
@@ -58,13 +62,17 @@ void scoreDoc(const CodeDoc& doc, const std::vector<PhraseAlias>& aliases,
     }
     entrySets.push_back(std::move(set));
   }
-  for (size_t i = 0; i < aliases.size(); ++i) {
-    const std::vector<std::string>& clinical = aliasClinical[i];
-    if (clinical.empty()) continue;
+  std::vector<size_t> candidates;
+  for (const auto& [w, sc] : out) {
+    auto it = aliases.byFirstWord.find(w);
+    if (it != aliases.byFirstWord.end()) candidates.insert(candidates.end(), it->second.begin(), it->second.end());
+  }
+  for (size_t i : candidates) {
+    const std::vector<std::string>& clinical = aliases.clinical[i];
     bool holds = containsAll(desc, clinical) ||
                  std::any_of(entrySets.begin(), entrySets.end(), [&](const WordSet& s) { return containsAll(s, clinical); });
     if (!holds) continue;
-    for (const std::string& w : aliasPhrase[i]) {
+    for (const std::string& w : aliases.phrase[i]) {
       Scores& sc = out[w];
       if (!desc.count(w)) sc.secondary = std::max(sc.secondary, kAliasScore);
     }
@@ -119,16 +127,19 @@ std::vector<std::string> searchableWords(std::string_view text) {
 
 std::vector<IndexedWord> scoreWords(const std::vector<CodeDoc>& docs, const std::vector<PhraseAlias>& aliases,
                                     const ScoreLimits& limits) {
-  std::vector<std::vector<std::string>> aliasClinical, aliasPhrase;
+  AliasWords aliasWords;
   for (const PhraseAlias& a : aliases) {
-    aliasClinical.push_back(searchableWords(a.clinical));
-    aliasPhrase.push_back(searchableWords(a.phrase));
+    std::vector<std::string> clinical = searchableWords(a.clinical);
+    if (clinical.empty()) continue;
+    aliasWords.byFirstWord[clinical.front()].push_back(aliasWords.clinical.size());
+    aliasWords.clinical.push_back(std::move(clinical));
+    aliasWords.phrase.push_back(searchableWords(a.phrase));
   }
   std::unordered_map<std::string, std::vector<WordHit>> byWord;
   for (const CodeDoc& doc : docs) {
     if (!doc.code.IsValid()) continue;
     std::map<std::string, Scores> scores;
-    scoreDoc(doc, aliases, aliasClinical, aliasPhrase, scores);
+    scoreDoc(doc, aliasWords, scores);
     for (const auto& [w, sc] : scores) {
       WordHit hit{doc.code, static_cast<int16_t>(sc.primary), static_cast<int16_t>(sc.secondary),
                   static_cast<int16_t>(sc.tertiary), static_cast<int16_t>(std::min(sc.bonus, 999))};

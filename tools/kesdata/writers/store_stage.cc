@@ -1,15 +1,14 @@
 // Writes the master store, the three tabular file sets, the V-code lists and the CPT code
 // sequence files from the code model.
 #include <filesystem>
-#include <unordered_map>
 
-#include "model/description.h"
 #include "pipeline/report.h"
 #include "pipeline/stage.h"
 #include "store/writer/master_store_writer.h"
 #include "store/writer/tabular_writer.h"
 #include "writers/code_seq_writer.h"
 #include "writers/store_model.h"
+#include "writers/store_stage.h"
 #include "writers/vcode_lists.h"
 
 namespace kesdata {
@@ -28,28 +27,29 @@ bool writeTabular(const kes::store::TabularSet& set, const std::filesystem::path
   return true;
 }
 
-bool runStore(CompileContext& ctx, CodeModel& model) {
-  Report& report = *ctx.report;
+}  // namespace
+
+bool writeStoreFiles(CodeModel& model, const std::filesystem::path& dir, Report& report) {
   fillDescriptions(model);
   stampLineFlags(model);
 
   std::vector<kes::store::CodeRecords> records = collectRecords(model);
   countRecords(model, report);
-  kes::store::StoreWriteResult store = kes::store::writeMasterStore(records, ctx.outDir);
+  kes::store::StoreWriteResult store = kes::store::writeMasterStore(records, dir);
   if (!store.ok) {
     report.error("master store: " + store.error);
     return false;
   }
   report.wrote("master store codes", store.codes);
 
-  if (!writeTabular(model.tabular.i10, ctx.outDir / "i10_tabular", "i10_tabular", report) ||
-      !writeTabular(model.tabular.i9, ctx.outDir / "i9_tabular", "i9_tabular", report) ||
-      !writeTabular(assembleChSet(model.tabular), ctx.outDir / "ch_tabular", "ch_tabular", report))
+  if (!writeTabular(model.tabular.i10, dir / "i10_tabular", "i10_tabular", report) ||
+      !writeTabular(model.tabular.i9, dir / "i9_tabular", "i9_tabular", report) ||
+      !writeTabular(assembleChSet(model.tabular), dir / "ch_tabular", "ch_tabular", report))
     return false;
 
   std::string error;
   VCodeLists lists = collectVCodes(model);
-  if (!writeVCodeLists(lists, ctx.outDir, &error) || !writeCodeSeqFiles(model.cpt, ctx.outDir, &error)) {
+  if (!writeVCodeLists(lists, dir, &error) || !writeCodeSeqFiles(model.cpt, dir, &error)) {
     report.error(error);
     return false;
   }
@@ -58,6 +58,12 @@ bool runStore(CompileContext& ctx, CodeModel& model) {
   report.wrote("overlapvcodes.dat codes", lists.overlap.size());
   report.wrote("code_seq.idx codes", model.cpt.size());
   return true;
+}
+
+namespace {
+
+bool runStore(CompileContext& ctx, CodeModel& model) {
+  return writeStoreFiles(model, ctx.outDir, *ctx.report);
 }
 
 StageRegistrar registrar("store", kWriteStore, runStore);

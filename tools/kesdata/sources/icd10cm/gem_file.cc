@@ -17,13 +17,13 @@ std::vector<GemEntry> parseGemFile(std::string_view text, ParseIssues* issues) {
     in >> icd10 >> icd9 >> flags;
     std::string why;
     bool digits = flags.size() == 5;
-    for (char c : flags) digits = digits && (c == '0' || c == '1');
+    for (char c : flags) digits = digits && std::isdigit(static_cast<unsigned char>(c));
     if (flags.empty() || (in >> extra))
       why = "not three fields";
     else if (!isIcd10Shape(icd10))
       why = "not an ICD-10-CM code: \"" + icd10 + "\"";
     else if (!digits)
-      why = "flags are not five binary digits";
+      why = "flags are not five digits";
     else if (icd9 != "NoDx" && (icd9.size() < 3 || icd9.size() > 5))
       why = "not an ICD-9-CM code: \"" + icd9 + "\"";
     if (!why.empty()) {

@@ -12,7 +12,7 @@ namespace kesdata {
 struct GemEntry {
   std::string icd10;  // with its dot: "A00.0"
   std::string icd9;   // with its dot: "001.0"; empty for "NoDx"
-  std::string flags;  // five digits: approximate, no map, combination, scenario, choice list
+  std::string flags;  // five digits: approximate, no map, combination (0/1), scenario, choice list
 };
 
 // Lines of three fields separated by blanks: ICD-10-CM code, ICD-9-CM code, the flags.

@@ -8,26 +8,32 @@
 namespace kesdata {
 namespace {
 
-// The fields after the order number: code at 0 (7 wide), flag at 8, short text at 10 (60
-// wide), long text from 71.
-bool parseFields(std::string_view line, OrderEntry* entry, std::string* why) {
-  if (line.size() < 72 || line[7] != ' ' || line[9] != ' ' || line[70] != ' ') {
+// Column positions of the fixed-width fields; each field is followed by a blank.
+struct Layout {
+  size_t code, flag, shortText, longText;
+};
+constexpr Layout kOrderLayout{6, 14, 16, 77};    // after the 5-digit order number
+constexpr Layout kAddendaLayout{15, 13, 23, 84};  // after the 13-character change tag
+
+bool parseFields(std::string_view line, const Layout& at, OrderEntry* entry, std::string* why) {
+  if (line.size() <= at.longText || line[at.code + 7] != ' ' || line[at.flag + 1] != ' ' ||
+      line[at.longText - 1] != ' ') {
     *why = "line too short or columns out of place";
     return false;
   }
-  std::string_view code = trim(line.substr(0, 7));
+  std::string_view code = trim(line.substr(at.code, 7));
   if (!isIcd10Shape(code)) {
     *why = "not an ICD-10-CM code: \"" + std::string(code) + "\"";
     return false;
   }
-  if (line[8] != '0' && line[8] != '1') {
+  if (line[at.flag] != '0' && line[at.flag] != '1') {
     *why = "header/billable flag is neither 0 nor 1";
     return false;
   }
   entry->code = dottedIcd10(code);
-  entry->billable = line[8] == '1';
-  entry->shortText = std::string(trim(line.substr(10, 60)));
-  entry->longText = std::string(trim(line.substr(71)));
+  entry->billable = line[at.flag] == '1';
+  entry->shortText = std::string(trim(line.substr(at.shortText, at.longText - 1 - at.shortText)));
+  entry->longText = std::string(trim(line.substr(at.longText)));
   if (entry->longText.empty()) {
     *why = "no long description";
     return false;
@@ -48,7 +54,7 @@ std::vector<OrderEntry> parseOrderFile(std::string_view text, ParseIssues* issue
       numbered = std::isdigit(static_cast<unsigned char>(line[i]));
     if (!numbered)
       why = "no order number";
-    else if (parseFields(line.substr(6), &entry, &why))
+    else if (parseFields(line, kOrderLayout, &entry, &why))
       out.push_back(std::move(entry));
     if (!why.empty()) issues->push_back({number, why});
     return true;
@@ -75,7 +81,7 @@ std::vector<Addendum> parseOrderAddenda(std::string_view text, ParseIssues* issu
       why.clear();
       if (line.size() < 13 || trim(line.substr(0, 13)) != tag)
         why = "change tag not 13 characters wide";
-      else if (parseFields(line.substr(13), &a.entry, &why))
+      else if (parseFields(line, kAddendaLayout, &a.entry, &why))
         out.push_back(std::move(a));
       break;
     }

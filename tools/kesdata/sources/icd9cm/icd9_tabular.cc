@@ -62,6 +62,7 @@ std::optional<std::pair<std::string, int>> codeOfLine(std::string_view text, Icd
   size_t tab = text.find('\t');
   if (tab == std::string_view::npos) return std::nullopt;
   std::string_view code = text.substr(0, tab);
+  while (!code.empty() && code.back() == ' ') code.remove_suffix(1);
   size_t head;
   size_t first = 0;
   size_t maxTail = 2;
@@ -83,6 +84,13 @@ std::optional<std::pair<std::string, int>> codeOfLine(std::string_view text, Icd
       !std::all_of(tail.begin(), tail.end(), isDigit))
     return std::nullopt;
   return std::make_pair(std::string(code), static_cast<int>(tail.size()));
+}
+
+// "PLACE OF OCCURRENCE (E849)" -> "Place of occurrence".
+std::string sentenceCase(std::string_view heading) {
+  std::string out = cleanText(heading.substr(0, heading.rfind('(')));
+  for (size_t i = 1; i < out.size(); ++i) out[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(out[i])));
+  return out;
 }
 
 // "(001-009)" or "(042)" at the end of a heading: the first and last category.
@@ -219,7 +227,14 @@ class TabularParser {
   void codeLine(const std::string& code, int depth, std::string description) {
     mode_ = Mode::kNone;
     colonStyles_.clear();
+    std::string category = code.substr(0, code.find('.'));
+    if (depth > 0 && category != category_ && section_ && !sectionOpen_) {
+      // A section that lists its only category's subdivisions without the category line
+      // ("PLACE OF OCCURRENCE (E849)"): the section title names the category.
+      codeLine(category, 0, sentenceCase(section_->title));
+    }
     if (depth == 0) {
+      category_ = code;
       if (!sectionOpen_) openSection();
       Section& s = out_.set.sections.back();
       std::string lineCode = icd9LineCode(code, volume_);
@@ -291,6 +306,7 @@ class TabularParser {
     } else {
       mode_ = Mode::kNone;
       kind = kOtherLine;
+      colonStyles_.clear();
     }
     if (text.empty()) return;  // a bare "Includes:" label: its items follow
     while (!colonStyles_.empty() && colonStyles_.back() == style) colonStyles_.pop_back();
@@ -332,6 +348,7 @@ class TabularParser {
 
   Icd9Volume volume_;
   const std::set<int>& termStyles_;
+  std::string category_;
   Icd9Tabular out_;
   Level chapter_;
   std::optional<Level> parent_, section_;
