@@ -197,7 +197,8 @@ bool checkQuery(const SpellingFile& dictionary, std::string_view query, std::vec
     if (end == std::string::npos) end = upper.size();
     std::string word = upper.substr(pos, end - pos);
     pos = end + 1;
-    if (word.empty() || dictionary.contains(word)) continue;
+    // Stop words are never searched, so they need no spelling.
+    if (word.empty() || isStopWord(word) || dictionary.contains(word)) continue;
 
     std::vector<std::string> lists;
     for (std::string key = metaphonePrimary(word); lists.empty() && key.size() >= 2; key.pop_back())

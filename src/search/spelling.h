@@ -47,7 +47,7 @@ int wordDistance(std::string_view word, std::string_view candidate);
 // Orders suggestions by their distance from `word` with the dialog's exchange procedure.
 void orderSuggestions(std::string_view word, std::vector<std::string>& suggestions);
 
-// Checks each word of the query (upper-cased). For each reported word, `report` receives
+// Checks each word of the query (upper-cased) other than stop words. For each reported word, `report` receives
 // "*" and the word, then its ordered suggestions. True when any word was reported.
 bool checkQuery(const SpellingFile& dictionary, std::string_view query, std::vector<std::string>& report);
 

@@ -75,7 +75,7 @@ TEST_F(SpellCheckTest, ReportsWordsWithSoundAlikes) {
   f.loadBytes(dictionary);
 
   std::vector<std::string> report;
-  EXPECT_FALSE(checkQuery(f, "open fracture femur", report));  // all known
+  EXPECT_FALSE(checkQuery(f, "open fracture of the femur", report));  // all known or stop words
   EXPECT_TRUE(report.empty());
   EXPECT_FALSE(checkQuery(f, "zzyzx", report));  // no sound-alike: accepted silently
   EXPECT_TRUE(report.empty());

@@ -65,7 +65,6 @@ class DoSearchResults {
   BlockIndex synonymBlocks_;
   BlockIndex rootBlocks_;
   CodeRanges ranges_;
-  bool indexLoaded_ = false;
 
   uint32_t categoryMask_ = 255;
   uint32_t categoryUnion_ = 15;

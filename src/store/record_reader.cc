@@ -43,7 +43,8 @@ struct TypeRule {
   int whenAbsent;      // result when the slot holds no record
 };
 
-// Modifiers use slot 44 for CPT and slot 12 for every other code type.
+// Modifiers use slot 44 for CPT and slot 12 for the other code types, except ICD-9-CM, whose
+// slot 12 holds the procedure crosscodes.
 constexpr TypeRule kRules[] = {
     {BT_CPT_GUIDELINE, Family::CompressedChain, CT_CPT, 4, STORE_NO_RECORD},
     {BT_CPT_LAY, Family::CompressedChain, CT_CPT, 12, STORE_NO_RECORD},
@@ -56,7 +57,7 @@ constexpr TypeRule kRules[] = {
     {BT_HCPCS_POLICY, Family::CompressedList, CT_HCPCS, 8, STORE_NO_RECORD},
     {BT_HCPCS_DESC, Family::PrefixedText, CT_HCPCS, 0, STORE_NO_RECORD},
     {BT_HCPCS_SECTION_NOTE, Family::ShortTextChain, CT_HCPCS, 20, STORE_NO_RECORD},
-    {BT_MODIFIERS, Family::StringListChain, CT_ALL, 12, STORE_NO_RECORD},
+    {BT_MODIFIERS, Family::StringListChain, CT_CPT | CT_HCPCS | CT_ICD10CM, 12, STORE_NO_RECORD},
     {BT_DRG_XCODES, Family::DrgChain, kIcd9, 0, 0},
     {BT_ICD9_PROC_XCODES, Family::CodeList, kIcd9, 12, STORE_NO_RECORD},
     {BT_ICD9_AHA, Family::ReferenceChain, kIcd9, 16, STORE_NO_RECORD},

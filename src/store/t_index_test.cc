@@ -215,6 +215,7 @@ TEST_F(TIndexTest, NegativeResults) {
       {"V10.11", BT_ICD9_SECTION_NOTE, 0},             // section-note slot -1
       {"J1234", BT_CPT_EM_EXAMPLE, STORE_NO_RECORD},
       {"99213", BT_HCPCS_SECTION_NOTE, STORE_NO_RECORD},
+      {"45.13", BT_MODIFIERS, STORE_NO_RECORD},        // slot 12 holds the procedure crosscodes
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.code) + " type " + std::to_string(c.type));

@@ -65,13 +65,16 @@ std::string flagWords(const LineHeader* header) {
   return text;
 }
 
+// Width of the code column: the longest codes (ICD-10-CM, eight characters) and a blank.
+constexpr size_t kCodeColumn = 9;
+
 void appendLine(std::string& out, const TabularLineView& line, bool current,
                 const std::string& flags) {
   out += current ? "> " : "  ";
   out += std::string(size_t(line.indent), ' ');
   if (!line.code.empty()) {
     out += line.code;
-    out += std::string(line.code.size() < 8 ? 8 - line.code.size() : 1, ' ');
+    out += std::string(line.code.size() < kCodeColumn ? kCodeColumn - line.code.size() : 1, ' ');
   }
   out += line.text;
   out += flags;

@@ -64,10 +64,10 @@ TEST_F(ShowTest, ReportsDescriptionRecordsAndTabularSection) {
             "      Diabetes mellitus (E08-E13)\n"
             "\n"
             "Listing (4 lines):\n"
-            "    E11     Type 2 diabetes mellitus\n"
+            "    E11      Type 2 diabetes mellitus\n"
             "  Excludes:\n"
             "      gestational diabetes (O24.4-)\n"
-            ">     E11.9   Type 2 diabetes mellitus without complications\n");
+            ">     E11.9    Type 2 diabetes mellitus without complications\n");
 
   kes::tool::ShowOptions withFlags;
   withFlags.lineFlags = true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "search/word_normalize.h"
 #include "search/word_search.h"
 
 namespace searcheval {
@@ -66,16 +67,17 @@ bool inFamily(std::string_view code, std::string_view expected) {
 
 QueryOutcome runQuery(kes::search::DoSearchResults& engine, const EvalQuery& q) {
   QueryOutcome outcome;
-  std::string text = q.query;
+  // The lookup dialog rewrites the upper-cased query before it searches.
+  std::string text = kes::search::normalizeQuery(kes::search::toUpper(q.query));
   std::vector<std::string> lines;
   int result = engine.search(*modeMask(q.mode), text, lines, 1000);
   if (result <= 0) return outcome;
   const std::vector<kes::search::Hit>& hits = engine.results();
   for (size_t i = 0; i < hits.size(); ++i) {
     std::string code = hits[i].code.ToText();
-    if (outcome.top.size() < 5) outcome.top.push_back(code);
+    if (outcome.top.size() < kShownCodes) outcome.top.push_back(code + ":" + std::to_string(hits[i].weight));
     if (outcome.rank == 0 && inFamily(code, q.expected)) outcome.rank = static_cast<int>(i) + 1;
-    if (outcome.rank != 0 && outcome.top.size() >= 5) break;
+    if (outcome.rank != 0 && outcome.top.size() >= kShownCodes) break;
   }
   return outcome;
 }

@@ -34,9 +34,11 @@ std::vector<EvalQuery> parseQueries(std::string_view text, std::vector<std::stri
 // "S52501A", "410"): prefix comparison ignoring dots and letter case.
 bool inFamily(std::string_view code, std::string_view expected);
 
+inline constexpr size_t kShownCodes = 5;
+
 struct QueryOutcome {
   int rank = 0;  // 1-based rank of the first code of the family; 0 when not in the results
-  std::vector<std::string> top;  // the first codes found
+  std::vector<std::string> top;  // the first codes found, each as "code:weight"
 };
 
 struct Tally {

@@ -81,6 +81,9 @@ std::vector<std::string> hcpcsCodesOf(const std::string& line, const CodeBook& b
   return codes;
 }
 
+// An index line that names more codes than this stands for a range, not for each code.
+constexpr size_t kNarrowCodes = 3;
+
 std::string titleWithoutModifiers(const std::string& title) {
   size_t paren = title.find(" (");
   return upper(trim(title.substr(0, paren)));
@@ -180,9 +183,9 @@ size_t SearchCorpus::addIndex(const AlphaIndex& index, uint32_t codeType) {
   }
 
   size_t found = 0;
-  auto give = [&](const std::string& code, const std::string& text) {
+  auto give = [&](const std::string& code, const std::string& text, bool broad = false) {
     if (CodeDoc* doc = findDoc(codeType, code)) {
-      doc->entries.push_back(text);
+      (broad ? doc->broadEntries : doc->entries).push_back(text);
       ++found;
     }
   };
@@ -210,7 +213,8 @@ size_t SearchCorpus::addIndex(const AlphaIndex& index, uint32_t codeType) {
     if (!term.code.empty()) give(term.code, n.path);
     if (codeType == CT_HCPCS) {
       std::string rest;
-      for (const std::string& code : hcpcsCodesOf(term.title, model_.hcpcs, rest)) give(code, n.path);
+      std::vector<std::string> codes = hcpcsCodesOf(term.title, model_.hcpcs, rest);
+      for (const std::string& code : codes) give(code, n.path, codes.size() > kNarrowCodes);
     }
     for (size_t c = 0; c < term.cells.size(); ++c) {
       if (term.cells[c].empty()) continue;

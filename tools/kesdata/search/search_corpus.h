@@ -23,6 +23,7 @@ struct CodeDoc {
   bool billable = true;
   std::string description;
   std::vector<std::string> entries;   // inclusion terms and index paths that lead to the code
+  std::vector<std::string> broadEntries;  // index lines that name a whole range of codes
   std::vector<std::string> headings;  // enclosing codes, section and chapter; nearest first
 };
 

@@ -1,6 +1,7 @@
 #include "word_scoring.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <unordered_map>
@@ -16,10 +17,13 @@ constexpr int kMaxScore = 99;
 constexpr int kBillableBonus = 300;
 constexpr int kHeaderBonus = 100;
 constexpr int kCorroboratedBonus = 150;
-constexpr int kAliasScore = 75;
+constexpr int kMaxAliasScore = 80;
+// An index entry of at most this many essential words names the code as well as its own
+// description does ("Stroke I63.9", "Pneumonia J18.9").
+constexpr size_t kNamingEntryWords = 2;
 
-// 30 plus a share that grows as the text gets shorter: the word says more about a code
-// whose text has few words.
+// 30 (or `base`) plus a share that grows as the text gets shorter: the word says more about
+// a code whose text has few words.
 int textScore(int base, int spread, size_t words) {
   double s = base + spread / std::sqrt(static_cast<double>(std::max<size_t>(words, 1)));
   return std::min(kMaxScore, static_cast<int>(s));
@@ -30,6 +34,33 @@ struct Scores {
 };
 
 using WordSet = std::unordered_set<std::string>;
+
+// Words that qualify a description without narrowing it: they do not count towards its length.
+bool isFiller(const std::string& w) {
+  static const WordSet kFiller = {"UNSPECIFIED", "SPECIFIED", "NOS", "NEC", "CLASSIFIED", "ELSEWHERE",
+                                  "ENCOUNTER", "INITIAL", "SUBSEQUENT", "SEQUELA", "ORGANISM", "SITE",
+                                  "UNQUALIFIED", "SAMPLE", "INVENTED"};
+  return kFiller.count(w) > 0;
+}
+
+// The text without its nonessential modifiers (in parentheses or brackets).
+std::string essentialText(std::string_view text) {
+  std::string plain;
+  int depth = 0;
+  for (char c : text) {
+    if (c == '(' || c == '[') ++depth;
+    else if ((c == ')' || c == ']') && depth > 0) --depth;
+    else if (depth == 0) plain += c;
+  }
+  return plain;
+}
+
+// The words that count for a text's length: essential words other than filler words.
+size_t essentialLength(std::string_view text) {
+  size_t n = 0;
+  for (const std::string& w : searchableWords(essentialText(text))) n += isFiller(w) ? 0 : 1;
+  return n;
+}
 
 WordSet setOf(const std::vector<std::string>& words) { return WordSet(words.begin(), words.end()); }
 
@@ -43,25 +74,36 @@ struct AliasWords {
   std::unordered_map<std::string, std::vector<size_t>> byFirstWord;
 };
 
+struct ScoredText {
+  WordSet words;
+  size_t length;
+};
+
 void scoreDoc(const CodeDoc& doc, const AliasWords& aliases, std::map<std::string, Scores>& out) {
   std::vector<std::string> descWords = searchableWords(doc.description);
   WordSet desc = setOf(descWords);
+  size_t descLength = essentialLength(doc.description);
   for (size_t i = 0; i < descWords.size(); ++i) {
-    int s = textScore(30, 60, desc.size()) + (i == 0 ? 5 : 0);
+    int s = textScore(30, 60, descLength) + (i == 0 ? 5 : 0);
     Scores& sc = out[descWords[i]];
     sc.primary = std::max(sc.primary, std::min(kMaxScore, s));
   }
-  std::vector<WordSet> entrySets;
-  for (const std::string& entry : doc.entries) {
+  std::vector<ScoredText> texts{{desc, descLength}};
+  auto scoreEntry = [&](const std::string& entry, bool mayName) {
     std::vector<std::string> words = searchableWords(entry);
-    WordSet set = setOf(words);
+    size_t length = essentialLength(entry);
+    int s = textScore(30, 60, length);
+    WordSet essential = mayName && length <= kNamingEntryWords ? setOf(searchableWords(essentialText(entry))) : WordSet();
     for (const std::string& w : words) {
       Scores& sc = out[w];
       if (desc.count(w)) sc.bonus = kCorroboratedBonus;
-      else sc.secondary = std::max(sc.secondary, textScore(30, 60, set.size()));
+      if (essential.count(w)) sc.primary = std::max(sc.primary, s);
+      else if (!desc.count(w)) sc.secondary = std::max(sc.secondary, s);
     }
-    entrySets.push_back(std::move(set));
-  }
+    texts.push_back({setOf(words), length});
+  };
+  for (const std::string& entry : doc.entries) scoreEntry(entry, true);
+  for (const std::string& entry : doc.broadEntries) scoreEntry(entry, false);
   std::vector<size_t> candidates;
   for (const auto& [w, sc] : out) {
     auto it = aliases.byFirstWord.find(w);
@@ -69,18 +111,20 @@ void scoreDoc(const CodeDoc& doc, const AliasWords& aliases, std::map<std::strin
   }
   for (size_t i : candidates) {
     const std::vector<std::string>& clinical = aliases.clinical[i];
-    bool holds = containsAll(desc, clinical) ||
-                 std::any_of(entrySets.begin(), entrySets.end(), [&](const WordSet& s) { return containsAll(s, clinical); });
-    if (!holds) continue;
+    // The alias counts as much as the shortest text that holds the whole clinical phrase.
+    int best = 0;
+    for (const ScoredText& t : texts) {
+      if (containsAll(t.words, clinical)) best = std::max(best, textScore(30, 60, std::max(t.length, clinical.size())));
+    }
+    if (best == 0) continue;
     for (const std::string& w : aliases.phrase[i]) {
       Scores& sc = out[w];
-      if (!desc.count(w)) sc.secondary = std::max(sc.secondary, kAliasScore);
+      sc.primary = std::max(sc.primary, std::min(best, kMaxAliasScore));
     }
   }
   for (size_t d = 0; d < doc.headings.size(); ++d) {
     std::vector<std::string> words = searchableWords(doc.headings[d]);
-    size_t n = setOf(words).size();
-    int s = std::max(1, textScore(20, 50, n) - 4 * static_cast<int>(d));
+    int s = std::max(1, textScore(20, 50, essentialLength(doc.headings[d])) - 4 * static_cast<int>(d));
     for (const std::string& w : words) {
       Scores& sc = out[w];
       sc.tertiary = std::max(sc.tertiary, s);
@@ -118,9 +162,26 @@ std::vector<WordHit> fairShare(std::vector<WordHit> hits, size_t limit) {
 std::vector<std::string> searchableWords(std::string_view text) {
   std::vector<std::string> words;
   std::unordered_set<std::string> seen;
+  auto add = [&](std::string w) {
+    if (kes::search::isSearchableWord(w) && seen.insert(w).second) words.push_back(std::move(w));
+  };
   for (std::string& w : kes::search::indexWordsOf(text)) {
-    if (!kes::search::isSearchableWord(w) || !seen.insert(w).second) continue;
-    words.push_back(std::move(w));
+    // "Bell's" is also found as "bell".
+    if (w.size() > 3 && w.ends_with("'S")) add(w.substr(0, w.size() - 2));
+    add(std::move(w));
+  }
+  // "b-12" and "vitamin-k" are also found written together ("b12").
+  for (size_t i = 1; i + 1 < text.size(); ++i) {
+    if (text[i] != '-' || !std::isalnum(static_cast<unsigned char>(text[i - 1])) ||
+        !std::isalnum(static_cast<unsigned char>(text[i + 1]))) {
+      continue;
+    }
+    size_t b = i, e = i + 1;
+    while (b > 0 && std::isalnum(static_cast<unsigned char>(text[b - 1]))) --b;
+    while (e < text.size() && std::isalnum(static_cast<unsigned char>(text[e]))) ++e;
+    std::string joined(text.substr(b, i - b));
+    joined += text.substr(i + 1, e - i - 1);
+    add(kes::search::indexWordOf(joined));
   }
   return words;
 }

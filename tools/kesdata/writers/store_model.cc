@@ -52,6 +52,26 @@ void stampLineFlags(CodeModel& model) {
   stampSet(model.tabular.hcpcs, {&model.hcpcs});
 }
 
+size_t fitTabularTexts(kes::store::TabularSet& set) {
+  constexpr size_t kMaxText = 1999;
+  size_t changed = 0;
+  auto fit = [&](std::string& text) {
+    bool touched = text.size() > kMaxText;
+    if (touched) text.resize(kMaxText);
+    for (char& c : text)
+      if (c == '\n' || c == '\r') {
+        c = ' ';
+        touched = true;
+      }
+    changed += touched ? 1 : 0;
+  };
+  for (kes::store::Section& section : set.sections)
+    for (kes::store::TextRecord& line : section.headerLines) fit(line.text);
+  for (kes::store::Heading& heading : set.headings)
+    for (kes::store::ListingLine& line : heading.lines) fit(line.text.text);
+  return changed;
+}
+
 std::vector<kes::store::CodeRecords> collectRecords(const CodeModel& model) {
   std::vector<kes::store::CodeRecords> out;
   for (const CodeBook* book : model.books())
@@ -85,6 +105,15 @@ void countRecords(const CodeModel& model, Report& report) {
     count("ICD-9-CM mappings", [](const R& r) { return r.icd9Map.has_value(); });
     count("chapter notes", [](const R& r) { return !r.chapterNotes.empty(); });
     count("category notes", [](const R& r) { return !r.categoryNotes.empty(); });
+    auto bytes = [&](const char* what, auto pieces) {
+      size_t n = 0;
+      for (const Code& code : book->codes())
+        for (const std::string& piece : pieces(code.records)) n += piece.size();
+      if (n) report.wrote(name + what + " bytes", n);
+    };
+    bytes("chapter note", [](const R& r) { return r.chapterNotes; });
+    bytes("section note", [](const R& r) { return r.sectionNotes; });
+    bytes("category note", [](const R& r) { return r.categoryNotes; });
     count("dates", [](const R& r) { return r.date.has_value(); });
     count("E/M examples", [](const R& r) { return r.emExample.has_value(); });
   }

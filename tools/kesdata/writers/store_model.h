@@ -15,6 +15,11 @@ void fillDescriptions(CodeModel& model);
 // code (i10: ICD-10-CM; i9: both ICD-9-CM volumes; cpt and hcpcs: their books).
 void stampLineFlags(CodeModel& model);
 
+// Readers of the tabular text files take one line of at most 1999 characters: longer texts
+// are cut there and line feeds and carriage returns inside a text become blanks. Returns the
+// number of texts changed.
+size_t fitTabularTexts(kes::store::TabularSet& set);
+
 // The records of every code of every book.
 std::vector<kes::store::CodeRecords> collectRecords(const CodeModel& model);
 

@@ -14,8 +14,10 @@
 namespace kesdata {
 namespace {
 
-bool writeTabular(const kes::store::TabularSet& set, const std::filesystem::path& prefix,
+bool writeTabular(kes::store::TabularSet set, const std::filesystem::path& prefix,
                   const char* label, Report& report) {
+  if (size_t cut = fitTabularTexts(set))
+    report.note(std::to_string(cut) + " " + label + " texts cut to one line of at most 1999 characters");
   kes::store::StoreWriteResult result = kes::store::writeTabularSet(set, prefix);
   if (!result.ok) {
     report.error(std::string(label) + ": " + result.error);

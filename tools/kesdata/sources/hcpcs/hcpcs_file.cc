@@ -80,17 +80,22 @@ HcpcsFile parseHcpcsFile(std::string_view bytes, const std::filesystem::path& fi
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (trim(line).empty()) continue;
     char id = line.size() >= kRecordId.first ? line[kRecordId.first - 1] : ' ';
-    bool recordShaped = line.size() == kRecordWidth && (id == '3' || id == '4' || id == '7' || id == '8');
+    // Some records lost their trailing blanks; they must still hold the long text field.
+    bool widthOk = line.size() >= kLongText.last && line.size() <= kRecordWidth;
+    bool recordShaped = widthOk && (id == '3' || id == '4' || id == '7' || id == '8');
     if (!started && !recordShaped) {
       ++out.preambleLines;
       continue;
     }
     started = true;
     if (!recordShaped) {
-      reject(line.size() == kRecordWidth ? "unknown record identification"
-                                         : "record is not " + std::to_string(kRecordWidth) + " characters wide");
+      reject(widthOk ? "unknown record identification"
+                     : "record is not " + std::to_string(kRecordWidth) + " characters wide");
       continue;
     }
+    std::string padded(line);
+    padded.resize(kRecordWidth, ' ');
+    line = padded;
     bool modifier = id == '7' || id == '8';
     std::string code = modifier ? field(line, kModifier) : field(line, kCode);
     if (modifier ? !isModifierCode(code) || !trim(line.substr(0, 3)).empty() : !isProcedureCode(code)) {
@@ -117,6 +122,7 @@ HcpcsFile parseHcpcsFile(std::string_view bytes, const std::filesystem::path& fi
     entry.coverage = line[kCoverage.first - 1];
     entry.action = line[kAction.first - 1];
     entry.procNote = field(line, kProcNote);
+    if (entry.procNote == "0000") entry.procNote.clear();
     entry.addDate = field(line, kAddDate);
     entry.actionDate = field(line, kActionDate);
     entry.terminationDate = field(line, kTerminationDate);

@@ -22,6 +22,9 @@ constexpr int kSectionStyle = 17;
 const std::set<int> kDiagnosisTermStyles = {39, 40, 59, 60, 61, 77, 78};
 const std::set<int> kProcedureTermStyles = {54, 75};
 
+// A text record holds at most 1999 characters with its flags byte.
+constexpr size_t kMaxLineBytes = 1990;
+
 // Header lines: the block-continuation flags byte and an empty second flags byte.
 constexpr char kHeaderFlags = '\xC0';
 constexpr char kHeaderIncludes = '\xD0';
@@ -163,10 +166,17 @@ class TabularParser {
       codeLine(code->first, code->second, cleanText(raw.substr(raw.find('\t') + 1)));
       return;
     }
-    noteLine(p.style, raw);
+    // Line breaks inside a note paragraph (a table drawn with dashes and bars) start lines
+    // of their own.
+    while (!raw.empty()) {
+      size_t br = raw.find('\n');
+      noteLine(p.style, raw.substr(0, br));
+      raw.remove_prefix(br == std::string_view::npos ? raw.size() : br + 1);
+    }
   }
 
   void chapter(std::string title, CodeRange range) {
+    digitList_ = Mode::kNone;
     chapter_ = {std::move(title), std::move(range), {}};
     parent_.reset();
     section_.reset();
@@ -183,6 +193,7 @@ class TabularParser {
       parent_.reset();
     }
     section_ = std::move(next);
+    digitList_ = Mode::kNone;
     sectionOpen_ = false;
     heading_ = -1;
     mode_ = Mode::kNone;
@@ -226,6 +237,7 @@ class TabularParser {
 
   void codeLine(const std::string& code, int depth, std::string description) {
     mode_ = Mode::kNone;
+    digitList_ = Mode::kNone;
     colonStyles_.clear();
     std::string category = code.substr(0, code.find('.'));
     if (depth > 0 && category != category_ && section_ && !sectionOpen_) {
@@ -254,6 +266,7 @@ class TabularParser {
 
   void noteLine(int style, std::string_view raw) {
     std::string text = cleanText(raw);
+    if (text.empty() || text.find_first_not_of("-|/ ") == std::string::npos) return;  // rules
     auto label = [&](std::string_view word) {
       if (!startsWithNoCase(text, word)) return false;
       size_t rest = word.size();
@@ -263,6 +276,17 @@ class TabularParser {
       return true;
     };
     uint8_t kind;
+    size_t tab = raw.find('\t');
+    std::string_view head = raw.substr(0, tab);
+    bool digitItem = tab != std::string_view::npos && !head.empty() && head.size() <= 2 &&
+                     std::all_of(head.begin(), head.end(), isDigit);
+    if (digitItem && digitList_ != Mode::kNone) {
+      // Items of a digit list resume it after an instruction note inside the list.
+      mode_ = digitList_;
+      emit(mode_ == Mode::kFourthDigit ? kFourthDigitNote : kFifthDigitNote,
+           "[" + std::string(head) + "] " + cleanText(raw.substr(tab + 1)), 0);
+      return;
+    }
     if (label("Includes")) {
       mode_ = Mode::kIncludes;
       kind = kIncludesLine;
@@ -280,6 +304,7 @@ class TabularParser {
                containsNoCase(text, "follow")) {
       bool fourth = containsNoCase(text, "fourth");
       mode_ = fourth ? Mode::kFourthDigit : Mode::kFifthDigit;
+      digitList_ = mode_;
       emit(fourth ? kFourthDigitNote : kFifthDigitNote, text, 0);
       return;
     } else if (startsWithNoCase(text, "Note") || startsWithNoCase(text, "Use additional") ||
@@ -289,15 +314,7 @@ class TabularParser {
       kind = kOtherLine;
       colonStyles_.clear();
     } else if (mode_ == Mode::kFourthDigit || mode_ == Mode::kFifthDigit) {
-      uint8_t listKind = mode_ == Mode::kFourthDigit ? kFourthDigitNote : kFifthDigitNote;
-      size_t tab = raw.find('\t');
-      std::string_view head = raw.substr(0, tab);
-      if (tab != std::string_view::npos && !head.empty() && head.size() <= 2 &&
-          std::all_of(head.begin(), head.end(), isDigit)) {
-        emit(listKind, "[" + std::string(head) + "] " + cleanText(raw.substr(tab + 1)), 0);
-      } else {
-        emit(kOtherLine, text, 3);  // a term listed under one of the digits
-      }
+      emit(kOtherLine, text, 3);  // a term listed under one of the digits
       return;
     } else if (mode_ != Mode::kNone && !termStyles_.count(style)) {
       kind = mode_ == Mode::kIncludes   ? kIncludesLine
@@ -339,6 +356,7 @@ class TabularParser {
   }
 
   void add(uint8_t kind, std::string text) {
+    if (text.size() > kMaxLineBytes) text.resize(kMaxLineBytes);
     ListingLine line;
     line.code = owner_;
     line.kind = kind;
@@ -358,6 +376,7 @@ class TabularParser {
   int codeDepth_ = 0;
   std::string owner_;
   Mode mode_ = Mode::kNone;
+  Mode digitList_ = Mode::kNone;  // the digit list open since the last code line
   std::vector<int> colonStyles_;  // styles of the open "...:" lines, for sub-item indentation
 };
 

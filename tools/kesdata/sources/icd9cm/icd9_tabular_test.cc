@@ -49,6 +49,8 @@ const std::vector<RtfParagraph> kDiagnoses = {
     {81, "The following fifth-digit subclassification is for use with category 295:"},
     {82, "1\tsubchronic"},
     {65, "failed remission"},
+    {47, "Use additional code for any associated insulin use"},
+    {82, "2\tchronic"},
     {15, "SUPPLEMENTARY CLASSIFICATION OF EXTERNAL CAUSES OF INJURY AND POISONING (E000-E999)"},
     {17, "RAILWAY ACCIDENTS (E800-E807)"},
     {18, "E800\tRailway accident involving collision with rolling stock"},
@@ -83,6 +85,8 @@ TEST(Icd9TabularTest, ClassifiesListingLines) {
                 {"295", 7, "\t\t[The following fifth-digit subclassification is for use with category 295:]"},
                 {"295", 7, "\t\t[1] subchronic"},
                 {"295", 4, "        \tfailed remission"},
+                {"295", 4, "  \tUse additional code for any associated insulin use"},
+                {"295", 7, "\t\t[2] chronic"},
             }));
   EXPECT_EQ(t.set.headings[3].key, "E800.");
   // A category line missing from its section is made from the section title; a blank
