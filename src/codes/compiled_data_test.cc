@@ -1,6 +1,7 @@
 // Checks against the compiled data of the program directory; skipped when it is not there.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include <cstring>
-#include <optional>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 

@@ -35,6 +35,14 @@ float sortKey(const std::string& t, uint32_t type) {
 
 bool sameKey(float a, float b) { return std::fabs(a - b) < 0.001f; }
 
+std::string attachKey(std::string_view t) { return std::string(cutAtDot(t)) + (endsInDigit(t) ? "#" : "@"); }
+
+uint64_t codeKey(const PackedCode& code) {
+  uint64_t key = 0;
+  for (uint8_t b : code.bytes()) key = (key << 8) | b;
+  return key;
+}
+
 }  // namespace
 
 PackedCode readCodeAs(const std::string& text, uint32_t type) {
@@ -50,11 +58,20 @@ TSearchNode* TSearchTree::makeNode(const PackedCode& code, std::string text, boo
   TSearchNode& node = nodes_.emplace_back();
   node.code = code;
   node.text = std::move(text);
+  node.key = sortKey(node.text, code.CodeType());
   node.range = range;
   return &node;
 }
 
 TSearchNode* TSearchTree::addChild(TSearchNode* parent, const PackedCode& code, const std::string& text) {
+  if (parent == &root_) {  // top-level nodes never have a dot: always appended
+    TSearchNode* node = makeNode(code, text, false);
+    (lastTop_ ? lastTop_->next : root_.firstChild) = node;
+    lastTop_ = node;
+    topByAttachKey_.emplace(attachKey(text), node);
+    topByText_.emplace(text, node);
+    return node;
+  }
   if (!parent->firstChild) return parent->firstChild = makeNode(code, text, false);
   TSearchNode* last = parent->firstChild;
   while (last->next) last = last->next;
@@ -68,7 +85,7 @@ TSearchNode* TSearchTree::addChild(TSearchNode* parent, const PackedCode& code, 
   bool placed = false;
   for (TSearchNode* c = parent->firstChild; c; c = c->next) {
     if (c->text == text) return nullptr;
-    const float k = sortKey(c->text, c->code.CodeType());
+    const float k = c->key;
     if (!placed && k > key && !sameKey(k, key)) placed = true;
     if (!placed) before = c;
   }
@@ -87,17 +104,15 @@ TSearchNode* TSearchTree::findAttachNode(const std::string& t, uint32_t type) co
   if (type == CT_CPT) {
     std::optional<std::string> heading = catalog_.enclosingHeading(t);
     if (!heading) return nullptr;
-    for (TSearchNode* n = root_.firstChild; n; n = n->next)
-      if (n->text == *heading) return n;
-    return nullptr;
+    auto it = topByText_.find(*heading);
+    return it == topByText_.end() ? nullptr : it->second;
   }
   if (!isIcd(type)) return nullptr;
   auto matches = [&](const TSearchNode* n) {
     return cutAtDot(n->text) == cutAtDot(t) && endsInDigit(n->text) == endsInDigit(t);
   };
-  TSearchNode* found = nullptr;
-  for (TSearchNode* n = root_.firstChild; n && !found; n = n->next)
-    if (matches(n)) found = n;
+  auto top = topByAttachKey_.find(attachKey(t));
+  TSearchNode* found = top == topByAttachKey_.end() ? nullptr : top->second;
   while (found && found->text != t && found->firstChild && found->firstChild->text.size() != t.size()) {
     TSearchNode* deeper = nullptr;
     for (TSearchNode* c = found->firstChild; c && !deeper; c = c->next)
@@ -156,15 +171,12 @@ void TSearchTree::add(const PackedCode& code) {
     first = t;
     firstCode = k;
   }
-  TSearchNode* rangeNode = nullptr;
-  TSearchNode* last = nullptr;
-  for (TSearchNode* n = root_.firstChild; n; n = n->next) {
-    if (!rangeNode && n->range && n->text == first) rangeNode = n;
-    last = n;
-  }
+  auto known = rangeByFirst_.find(first);
+  TSearchNode* rangeNode = known == rangeByFirst_.end() ? nullptr : known->second;
   if (!rangeNode) {
-    rangeNode = makeNode(firstCode, first, true);
-    (last ? last->next : root_.firstChild) = rangeNode;
+    rangeNode = addChild(&root_, firstCode, first);
+    rangeNode->range = true;
+    rangeByFirst_.emplace(first, rangeNode);
   }
   std::optional<std::string> enclosing;
   if (std::isdigit(static_cast<unsigned char>(t[0]))) enclosing = catalog_.enclosingHeading(t);
@@ -176,8 +188,14 @@ void TSearchTree::add(const PackedCode& code) {
   }
 }
 
+const std::optional<std::string>& TSearchTree::description(const PackedCode& code) const {
+  auto [it, added] = descriptions_.try_emplace(codeKey(code));
+  if (added) it->second = catalog_.descriptionRecord(code);
+  return it->second;
+}
+
 std::string TSearchTree::descriptionText(const PackedCode& code, const std::string& text) const {
-  std::optional<std::string> record = catalog_.descriptionRecord(code);
+  const std::optional<std::string>& record = description(code);
   if (!record) return {};
   std::string description = record->substr(0, record->find('\t'));
   if (description.size() > kDescriptionMax) description.resize(kDescriptionMax);

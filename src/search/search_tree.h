@@ -4,7 +4,9 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "codes/packed_code.h"
@@ -19,6 +21,7 @@ inline constexpr std::string_view kNoDescription = "<No description available>";
 struct TSearchNode {
   PackedCode code;
   std::string text;  // the code's text (for a range node: the range's first code)
+  float key = 0;     // sibling order
   bool range = false;
   TSearchNode* firstChild = nullptr;
   TSearchNode* next = nullptr;
@@ -46,10 +49,18 @@ class TSearchTree {
   std::string descriptionText(const PackedCode& code, const std::string& text) const;
   std::string parentChain(const std::string& t, uint32_t type) const;
 
+  // The description of a code, fetched once per tree (parents recur on many lines).
+  const std::optional<std::string>& description(const PackedCode& code) const;
+
   const CodeCatalog& catalog_;
   const CodeRanges& ranges_;
   std::deque<TSearchNode> nodes_;
   TSearchNode root_;
+  TSearchNode* lastTop_ = nullptr;
+  // First top-level node by attach key (text cut at its dot, whether it ends in a digit), by
+  // text, and range nodes by first code: top-level nodes are only ever appended.
+  std::unordered_map<std::string, TSearchNode*> topByAttachKey_, topByText_, rangeByFirst_;
+  mutable std::unordered_map<uint64_t, std::optional<std::string>> descriptions_;
   int added_ = 0;
 };
 

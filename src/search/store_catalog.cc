@@ -27,10 +27,15 @@ class StoreCatalog final : public CodeCatalog {
   std::optional<std::string> descriptionRecord(const PackedCode& code) const override {
     uint32_t type = descriptionType(code.CodeType());
     if (!g_index || type == 0) return std::nullopt;
+    // Descriptions are short: one fetch into a local buffer, the size asked only when larger.
+    char local[4096];
+    int got = g_index->GetRecord(code, type, local, sizeof local);
+    if (got >= 0) return std::string(local, strnlen(local, static_cast<size_t>(got)));
+    if (got != STORE_BUFFER_SMALL) return std::nullopt;
     int size = g_index->GetRecordSize(code, type);
     if (size < 0) return std::nullopt;
     std::vector<char> buffer(static_cast<size_t>(size) + 1, '\0');
-    int got = g_index->GetRecord(code, type, buffer.data(), size);
+    got = g_index->GetRecord(code, type, buffer.data(), size);
     if (got < 0) return std::nullopt;
     return std::string(buffer.data(), strnlen(buffer.data(), static_cast<size_t>(got)));
   }

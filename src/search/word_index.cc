@@ -57,9 +57,9 @@ long WordIndex::findPrefix(std::string_view prefix) const {
   return lo < count_ && startsWithNoCase(word(lo), prefix) ? static_cast<long>(lo) : -1;
 }
 
-std::vector<HitRecord> readHits(DataReader& dat, int32_t offset, int16_t count) {
-  std::vector<HitRecord> hits;
-  if (offset < 0 || count <= 0) return hits;
+void readHits(DataReader& dat, int32_t offset, int16_t count, std::vector<HitRecord>& hits) {
+  hits.clear();
+  if (offset < 0 || count <= 0) return;
   size_t n = std::min(static_cast<size_t>(count), kMaxHitsPerWord);
   std::string bytes = dat.readUpTo(offset, n * kHitRecordSize);
   n = bytes.size() / kHitRecordSize;
@@ -72,7 +72,6 @@ std::vector<HitRecord> readHits(DataReader& dat, int32_t offset, int16_t count) 
     hits[i].tertiary = readI16(p + 10);
     hits[i].bonus = readI16(p + 12);
   }
-  return hits;
 }
 
 void BlockIndex::load(std::string_view bytes, bool unsignedRecords) {

@@ -47,7 +47,7 @@ class WordIndex {
 
 // Reads the hit records of one index entry from searchresults.dat (at most 2000; records
 // outside the file are not read).
-std::vector<HitRecord> readHits(DataReader& dat, int32_t offset, int16_t count);
+void readHits(DataReader& dat, int32_t offset, int16_t count, std::vector<HitRecord>& hits);
 
 // A block index: one entry for every 110th word record of the file it indexes.
 class BlockIndex {

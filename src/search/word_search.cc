@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "search/search_tree.h"
 #include "search/word_normalize.h"
@@ -16,12 +14,6 @@ namespace {
 
 constexpr int kMaxExpansion = 5;
 constexpr int kMaxFamily = 20;
-
-uint64_t codeKey(const PackedCode& code) {
-  uint64_t key = 0;
-  for (uint8_t b : code.bytes()) key = (key << 8) | b;
-  return key;
-}
 
 bool equalsNoCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && compareNoCase(a, b) == 0;
@@ -66,9 +58,14 @@ void sortByWeight(std::vector<Hit>& hits) {
     auto [lo, hi] = ranges.back();
     ranges.pop_back();
     if (lo >= hi) continue;
+    auto w = [&](long k) { return hits[static_cast<size_t>(k)].weight; };
+    // The partition leaves a non-increasing range as it is (each pivot stays in place), so
+    // such a range is done; this keeps long runs of equal weights from costing n squared.
+    long k = lo;
+    while (k < hi && w(k) >= w(k + 1)) ++k;
+    if (k == hi) continue;
     const int32_t p = hits[static_cast<size_t>(lo)].weight;
     long i = lo, j = hi;
-    auto w = [&](long k) { return hits[static_cast<size_t>(k)].weight; };
     while (i != j) {
       while (j > i && w(j) <= p) --j;
       if (j != i) std::swap(hits[static_cast<size_t>(i)], hits[static_cast<size_t>(j)]);
@@ -196,14 +193,17 @@ size_t DoSearchResults::fetchHitList(const std::vector<std::string>& words, Word
     return 0;
   }
   const bool merge = words.size() > 1;
-  std::unordered_map<uint64_t, size_t> position;
-  if (merge)
-    for (size_t i = 0; i < out.size(); ++i) position.emplace(codeKey(out[i].code), i);
+  CodeMap& position = positions_;
+  if (merge) {
+    position.reset(out.size() + words.size() * kMaxHitsPerWord);
+    for (size_t i = 0; i < out.size(); ++i) position.insert(out[i].code, static_cast<int32_t>(i));
+  }
   for (const auto& word : words) {
     long entry = index_.findPrefix(word);
     if (entry < 0) continue;
     auto e = static_cast<size_t>(entry);
-    for (const HitRecord& h : readHits(files().hits, index_.hitOffset(e), index_.hitCount(e))) {
+    readHits(files().hits, index_.hitOffset(e), index_.hitCount(e), hitBuffer_);
+    for (const HitRecord& h : hitBuffer_) {
       if ((h.code.CodeType() & categoryMask_) == 0) continue;
       int32_t w = 0;
       if (h.primary > 0)
@@ -214,15 +214,13 @@ size_t DoSearchResults::fetchHitList(const std::vector<std::string>& words, Word
         w = h.tertiary * 1000 + 300000;
       if (h.bonus > 0) w += h.bonus + base / 1000;
       if (merge) {
-        auto [it, inserted] = position.emplace(codeKey(h.code), out.size());
-        if (!inserted) {
-          out[it->second].weight = std::max(out[it->second].weight, w);
+        if (int32_t* at = position.find(h.code)) {
+          int32_t& weight = out[static_cast<size_t>(*at)].weight;
+          weight = std::max(weight, w);
           continue;
         }
-        if (out.size() >= kMaxHits) {
-          position.erase(it);
-          continue;
-        }
+        if (out.size() >= kMaxHits) continue;
+        position.insert(h.code, static_cast<int32_t>(out.size()));
       } else if (out.size() >= kMaxHits) {
         break;
       }
@@ -240,13 +238,16 @@ void DoSearchResults::mergeTermList(const std::string& rawTerm, std::vector<Hit>
   std::vector<Hit> synonyms, family;
   fetchHitList(findSynonyms(term), WordType::Synonym, synonyms);
   fetchHitList(findRootFamily(term), WordType::RootFamily, family);
+  CodeMap& present = positions_;
+  present.reset(out.size() + synonyms.size() + family.size());
+  for (const Hit& h : out) present.insert(h.code, 0);
   for (const std::vector<Hit>* extra : {&synonyms, &family}) {
-    std::unordered_set<uint64_t> present;
-    for (const Hit& h : out) present.insert(codeKey(h.code));
+    const size_t before = out.size();
     for (const Hit& h : *extra) {
       if (out.size() >= kMaxHits) break;
-      if (!present.count(codeKey(h.code))) out.push_back(h);
+      if (!present.find(h.code)) out.push_back(h);
     }
+    for (size_t i = before; i < out.size(); ++i) present.insert(out[i].code, 0);
   }
 }
 
@@ -267,18 +268,20 @@ void DoSearchResults::searchTerms(const std::vector<std::string>& terms) {
     results_ = std::move(lists[0]);
   } else {
     // The first occurrence of each code in every other list, as a linear search finds it.
-    std::vector<std::unordered_map<uint64_t, int32_t>> weights(lists.size());
-    for (size_t j = 1; j < lists.size(); ++j)
-      for (const Hit& h : lists[j]) weights[j].emplace(codeKey(h.code), h.weight);
+    std::vector<CodeMap> weights(lists.size());
+    for (size_t j = 1; j < lists.size(); ++j) {
+      weights[j].reset(lists[j].size());
+      for (const Hit& h : lists[j]) weights[j].insert(h.code, h.weight);
+    }
     for (const Hit& h : lists[0]) {
       int64_t sum = h.weight;
       bool everywhere = true;
       for (size_t j = 1; j < lists.size() && everywhere; ++j) {
-        auto it = weights[j].find(codeKey(h.code));
-        if (it == weights[j].end())
+        const int32_t* weight = weights[j].find(h.code);
+        if (!weight)
           everywhere = false;
         else
-          sum += it->second;
+          sum += *weight;
       }
       if (everywhere) results_.push_back({h.code, static_cast<int32_t>(sum / static_cast<int64_t>(lists.size()))});
     }

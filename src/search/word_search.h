@@ -10,6 +10,7 @@
 
 #include "codes/packed_code.h"
 #include "search/code_catalog.h"
+#include "search/code_map.h"
 #include "search/code_ranges.h"
 #include "search/word_index.h"
 
@@ -71,6 +72,8 @@ class DoSearchResults {
   bool searching_ = false;
   std::vector<Hit> results_;
   mutable std::unique_ptr<SearchFiles> files_;
+  CodeMap positions_;                 // reused by every list merge
+  std::vector<HitRecord> hitBuffer_;  // the read buffer of one word
 };
 
 // Sorts by descending weight with the engine's own quicksort, whose order of equal weights

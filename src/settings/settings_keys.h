@@ -30,7 +30,7 @@ inline constexpr std::string_view kSectionDataUpdates = "DATAUPDATES";
 inline constexpr TextKey kHasNewData2Move{kSectionDataUpdates, "HasNewData2Move", "0"};
 // Base address of the update server; at most 98 characters.
 inline constexpr TextKey kServerName{kSectionDataUpdates, "ServerName",
-                                     "http://localhost/kesupdates/"};
+                                     "http://localhost:8080/updates/"};
 inline constexpr size_t kServerNameMaxLength = 98;
 inline constexpr TextKey kLastPacketId{kSectionDataUpdates, "Last_PktID", ""};
 

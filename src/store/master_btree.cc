@@ -58,8 +58,17 @@ int MasterBTree::Find(const PackedCode& code, uint32_t* flags, int32_t* entryOff
   if (p == nullptr) return kNotFound;
   int count = wordAt(p, kBTreeCount);
   if (count < 0 || count > kBTreeOrder) return kNotFound;
+  // Six-byte equality as one 4-byte and one 2-byte comparison.
+  uint32_t head;
+  uint16_t tail;
+  std::memcpy(&head, code.data(), 4);
+  std::memcpy(&tail, code.data() + 4, 2);
   for (int i = 0; i < count; ++i) {
-    if (std::memcmp(p + 6 * i, code.data(), 6) != 0) continue;
+    uint32_t keyHead;
+    uint16_t keyTail;
+    std::memcpy(&keyHead, p + 6 * i, 4);
+    std::memcpy(&keyTail, p + 6 * i + 4, 2);
+    if (keyHead != head || keyTail != tail) continue;
     if (flags) *flags = static_cast<uint32_t>(wordAt(p, kBTreeLinks + 4 * i)) & ~kLeafBit;
     if (entryOffset) *entryOffset = wordAt(p, kBTreeValues + 4 * i);
     return kFound;

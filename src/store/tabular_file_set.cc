@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "codes/code_seq.h"
 #include "codes/packed_code.h"
@@ -56,23 +57,54 @@ char letterOf(std::string_view code) { return PackedCode::FromText(code).Letter(
 
 bool isCptText(std::string_view code) { return PackedCode::FromText(code).CodeType() == CT_CPT; }
 
-// One text record at the file's current position: the line header, then the text through its
-// line feed (at most 1999 characters), without the line feed and a carriage return before it.
-bool readTextRecord(std::FILE* f, LineHeader* header, std::string* text) {
-  uint8_t h[8];
-  if (std::fread(h, 1, 8, f) != 8) return false;
-  header->w1 = static_cast<uint32_t>(le32(h));
-  header->w2 = static_cast<uint32_t>(le32(h + 4));
-  text->clear();
-  int c = 0;
-  while (text->size() < kMaxTextLine && (c = std::getc(f)) != EOF) {
-    if (c == '\n') break;
-    text->push_back(static_cast<char>(c));
+}  // namespace
+
+// Text records read from one open text file. The position is tracked so that records that
+// follow each other need no seek (a seek costs a system call).
+class TabularFileSet::TextReader {
+ public:
+  explicit TextReader(std::FILE* f) : f_(f) {}
+
+  // The record at `offset`: the line header, then the text through its line feed (at most
+  // 1999 characters), without the line feed and a carriage return before it.
+  bool readAt(int32_t offset, LineHeader* header, std::string* text) {
+    if (offset < 0) return false;
+    if (offset != position_ && std::fseek(f_, offset, SEEK_SET) != 0) {
+      position_ = -1;
+      return false;
+    }
+    position_ = offset;
+    return readNext(header, text);
   }
-  if (text->empty() && c == EOF) return false;
-  if (!text->empty() && text->back() == '\r') text->pop_back();
-  return true;
-}
+
+  bool readNext(LineHeader* header, std::string* text) {
+    uint8_t h[8];
+    size_t got = std::fread(h, 1, 8, f_);
+    if (got != 8) {
+      position_ = -1;
+      return false;
+    }
+    header->w1 = static_cast<uint32_t>(le32(h));
+    header->w2 = static_cast<uint32_t>(le32(h + 4));
+    text->clear();
+    int c = 0;
+    while (text->size() < kMaxTextLine && (c = getc_unlocked(f_)) != EOF) {
+      if (c == '\n') break;
+      text->push_back(static_cast<char>(c));
+    }
+    if (c == EOF) position_ = -1;
+    else if (position_ >= 0) position_ += 8 + static_cast<int64_t>(text->size()) + (c == '\n' ? 1 : 0);
+    if (text->empty() && c == EOF) return false;
+    if (!text->empty() && text->back() == '\r') text->pop_back();
+    return true;
+  }
+
+ private:
+  std::FILE* f_;
+  int64_t position_ = -1;
+};
+
+namespace {
 
 bool seekTo(std::FILE* f, int32_t offset) { return offset >= 0 && std::fseek(f, offset, SEEK_SET) == 0; }
 
@@ -172,19 +204,21 @@ void TabularFileSet::selectCode(std::string_view code) {
   int section = findSection(keyLength_ == 5 ? code : std::string_view(current_));
   const Range* range = section >= 0 ? &ranges_[static_cast<size_t>(section)] : nullptr;
 
-  FilePtr text = openDataFile(textPath_, "rb");
-  if (text && range) readHeaderLines(text.get(), *range);
+  FilePtr file = openDataFile(textPath_, "rb");
+  std::optional<TextReader> text;
+  if (file) text.emplace(file.get());
+  if (text && range) readHeaderLines(*text, *range);
   if (headerLines_.empty() && !current_.empty()) headerLines_.push_back(kNoInformation);
   if (keyLength_ == 5 && !range) return;
-  if (text) readListingLines(text.get(), range);
+  if (text) readListingLines(*text, range);
 }
 
-void TabularFileSet::readHeaderLines(std::FILE* text, const Range& range) {
-  if (!seekTo(text, range.textOffset)) return;
+void TabularFileSet::readHeaderLines(TextReader& text, const Range& range) {
   uint8_t remembered = 0;
   LineHeader header;
   std::string line;
-  for (bool first = true; readTextRecord(text, &header, &line); first = false) {
+  bool more = text.readAt(range.textOffset, &header, &line);
+  for (bool first = true; more; first = false, more = text.readNext(&header, &line)) {
     uint8_t flags = byteAt(line, 0);
     if (!first && flags < kContinuation) break;
     if ((flags & (kIncludesBit | kExcludesBit)) == (kIncludesBit | kExcludesBit)) {
@@ -232,7 +266,7 @@ void TabularFileSet::addLine(const LineHeader& header, std::string text) {
   headers_.push_back(header);
 }
 
-void TabularFileSet::readListingLines(std::FILE* text, const Range* range) {
+void TabularFileSet::readListingLines(TextReader& text, const Range* range) {
   if (current_.empty()) return;
   int h = findHeading(range);
   if (h < 0) return;
@@ -268,7 +302,7 @@ void TabularFileSet::readListingLines(std::FILE* text, const Range* range) {
     }
     int kindBefore = previousKind;
     previousKind = kind;
-    if (!seekTo(text, textOffset) || !readTextRecord(text, &header, &line)) continue;
+    if (!text.readAt(textOffset, &header, &line)) continue;
     uint8_t flags = byteAt(line, 0);
     switch (kind) {
       case 2:

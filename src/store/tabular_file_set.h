@@ -65,8 +65,9 @@ class TabularFileSet {
   void loadDirectories();
   int findSection(std::string_view code) const;
   bool neighbourRange(std::string_view code, int step, std::string* first, std::string* last);
-  void readHeaderLines(std::FILE* text, const Range& range);
-  void readListingLines(std::FILE* text, const Range* range);
+  class TextReader;
+  void readHeaderLines(TextReader& text, const Range& range);
+  void readListingLines(TextReader& text, const Range* range);
   int findHeading(const Range* range) const;
   void addLine(const LineHeader& header, std::string text);
 

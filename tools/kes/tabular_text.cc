@@ -1,5 +1,6 @@
 #include "tabular_text.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace kes::tool {

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <system_error>
 
@@ -22,7 +23,9 @@ namespace kespublish {
 namespace {
 
 namespace fs = std::filesystem;
+using kes::updates::ContentHash;
 using kes::updates::hashBytes;
+using kes::updates::hashFile;
 using kes::updates::signFile;
 using kes::updates::trustedComment;
 
@@ -100,29 +103,27 @@ std::vector<std::string> chosenFiles(const PublishRequest& r, std::string& error
   return names;
 }
 
-la_ssize_t appendTo(archive*, void* out, const void* data, size_t size) {
-  static_cast<std::string*>(out)->append(static_cast<const char*>(data), size);
-  return la_ssize_t(size);
-}
-
-// A tar.xz of the files, in memory: data packages are a few hundred megabytes at most.
-std::string packFiles(const fs::path& dir, const std::vector<std::string>& names,
-                      std::string& error) {
-  std::string out;
+// Writes a tar.xz of the files to `archiveFile`, streaming: a full data folder is large.
+bool packFiles(const fs::path& dir, const std::vector<std::string>& names,
+               const fs::path& archiveFile, std::string& error) {
   std::unique_ptr<archive, decltype(&archive_write_free)> a(archive_write_new(),
                                                             archive_write_free);
   archive_write_set_format_pax_restricted(a.get());
   archive_write_add_filter_xz(a.get());
   archive_write_set_bytes_in_last_block(a.get(), 1);  // no padding after the compressed data
-  archive_write_open(a.get(), &out, nullptr, appendTo, nullptr);
+  std::error_code ec;
+  fs::create_directories(archiveFile.parent_path(), ec);
+  if (archive_write_open_filename(a.get(), archiveFile.c_str()) != ARCHIVE_OK) {
+    error = "cannot write " + archiveFile.string();
+    return false;
+  }
   std::vector<char> block(1 << 16);
   for (const std::string& name : names) {
     std::ifstream in(dir / name, std::ios::binary);
-    std::error_code ec;
     uintmax_t size = fs::file_size(dir / name, ec);
     if (!in || ec) {
       error = "cannot read " + (dir / name).string();
-      return {};
+      return false;
     }
     std::unique_ptr<archive_entry, decltype(&archive_entry_free)> entry(archive_entry_new(),
                                                                         archive_entry_free);
@@ -132,17 +133,20 @@ std::string packFiles(const fs::path& dir, const std::vector<std::string>& names
     archive_entry_set_size(entry.get(), la_int64_t(size));
     if (archive_write_header(a.get(), entry.get()) != ARCHIVE_OK) {
       error = archive_error_string(a.get());
-      return {};
+      return false;
     }
     while (in.read(block.data(), std::streamsize(block.size())) || in.gcount() > 0) {
-      archive_write_data(a.get(), block.data(), size_t(in.gcount()));
+      if (archive_write_data(a.get(), block.data(), size_t(in.gcount())) < 0) {
+        error = archive_error_string(a.get());
+        return false;
+      }
     }
   }
   if (archive_write_close(a.get()) != ARCHIVE_OK) {
     error = archive_error_string(a.get());
-    return {};
+    return false;
   }
-  return out;
+  return true;
 }
 
 std::string checkRequest(const PublishRequest& r) {
@@ -156,19 +160,40 @@ std::string checkRequest(const PublishRequest& r) {
   if (!r.versionsPath.empty() && !isServerPath(r.versionsPath)) {
     return "not a usable versions path: " + r.versionsPath;
   }
-  if (r.secretKey.empty()) return "no secret key";
+  if (signFile(hashBytes(""), "check", r.secretKey).empty()) return "the secret key is not valid";
   return {};
 }
 
-bool writeSigned(const fs::path& dir, const std::string& path, const std::string& bytes,
-                 const std::string& id, const std::string& secretKey, std::string& error) {
-  std::string signature = signFile(hashBytes(bytes), trustedComment(path, id), secretKey);
+bool writeSignature(const fs::path& dir, const std::string& path, const ContentHash& hash,
+                    const std::string& id, const std::string& secretKey, std::string& error) {
+  std::string signature = signFile(hash, trustedComment(path, id), secretKey);
   if (signature.empty()) {
     error = "the secret key is not valid";
     return false;
   }
-  return writeFileAtomically(dir / path, bytes, error) &&
-         writeFileAtomically(dir / (path + ".sig"), signature, error);
+  return writeFileAtomically(dir / (path + ".sig"), signature, error);
+}
+
+// Packs the files beside the package's place, signs them, then puts package and signature
+// in place.
+bool writePackage(const PublishRequest& r, const std::vector<std::string>& names, int64_t& bytes,
+                  std::string& error) {
+  const fs::path target = r.updateDir / r.packagePath;
+  fs::path temp = target;
+  temp += ".tmp";
+  std::error_code ec;
+  bool ok = packFiles(r.dataDir, names, temp, error);
+  std::optional<ContentHash> hash = ok ? hashFile(temp) : std::nullopt;
+  if (ok && !hash) error = "cannot read " + temp.string();
+  ok = hash && writeSignature(r.updateDir, r.packagePath, *hash, r.id, r.secretKey, error);
+  if (ok) {
+    bytes = int64_t(fs::file_size(temp, ec));
+    fs::rename(temp, target, ec);
+    if (ec) error = "cannot write " + target.string() + ": " + ec.message();
+    ok = !ec;
+  }
+  if (!ok) fs::remove(temp, ec);
+  return ok;
 }
 
 }  // namespace
@@ -202,22 +227,21 @@ PublishResult publish(const PublishRequest& request) {
   if (!result.error.empty()) return result;
   result.packedFiles = chosenFiles(r, result.error);
   if (!result.error.empty()) return result;
-  std::string package = packFiles(r.dataDir, result.packedFiles, result.error);
-  if (!result.error.empty()) return result;
-  if (!writeSigned(r.updateDir, r.packagePath, package, r.id, r.secretKey, result.error)) {
-    return result;
-  }
+  int64_t packageBytes = 0;
+  if (!writePackage(r, result.packedFiles, packageBytes, result.error)) return result;
   if (!r.versionsPath.empty()) {
     std::string versions = versionsFileText(r.dataDir / kVersionsIni);
     if (versions.empty()) {
       result.error = "no versions in " + (r.dataDir / kVersionsIni).string();
       return result;
     }
-    if (!writeSigned(r.updateDir, r.versionsPath, versions, r.id, r.secretKey, result.error)) {
+    if (!writeFileAtomically(r.updateDir / r.versionsPath, versions, result.error) ||
+        !writeSignature(r.updateDir, r.versionsPath, hashBytes(versions), r.id, r.secretKey,
+                        result.error)) {
       return result;
     }
   }
-  const int64_t sizeKB = int64_t((package.size() + 1023) / 1024);
+  const int64_t sizeKB = (packageBytes + 1023) / 1024;
   result.manifestLine = r.id + "^" + std::to_string(r.edition) + "^D^" + r.name + "^" +
                         r.description + "^" + r.packagePath + "^" + r.versionsPath + "^" +
                         std::to_string(sizeKB);

@@ -38,11 +38,12 @@ void addSectionHeadings(const kes::store::TabularSet& set, const CodeBook& book,
   }
 }
 
-// The first comma part of a cross-reference and the rest ("Infarct, myocardium").
+// The parts of a cross-reference ("Infarct, myocardium (acute)"), upper-cased, without their
+// nonessential modifiers.
 std::vector<std::string> seeParts(const std::string& see) {
   std::vector<std::string> parts;
   for (std::string& p : splitOn(see, ',')) {
-    std::string t = upper(trim(p));
+    std::string t = upper(trim(p.substr(0, p.find('('))));
     if (!t.empty()) parts.push_back(t);
   }
   return parts;
@@ -157,7 +158,8 @@ size_t SearchCorpus::addIndex(const AlphaIndex& index, uint32_t codeType) {
   struct Node {
     const IndexTerm* term;
     std::vector<size_t> children;
-    std::string path;
+    std::string path;  // the ancestors' essential titles, then its own full title
+    std::string essentialPath;
   };
   std::vector<Node> nodes;
   std::vector<size_t> mains, open;
@@ -169,8 +171,10 @@ size_t SearchCorpus::addIndex(const AlphaIndex& index, uint32_t codeType) {
     size_t id = nodes.size();
     std::string title = term.title;
     if (codeType == CT_HCPCS) hcpcsCodesOf(term.title, model_.hcpcs, title);
-    std::string path = level == 0 ? title : nodes[open.back()].path + " " + title;
-    nodes.push_back({&term, {}, path});
+    std::string path = level == 0 ? title : nodes[open.back()].essentialPath + " " + title;
+    std::string essentialPath =
+        level == 0 ? essentialText(title) : nodes[open.back()].essentialPath + " " + essentialText(title);
+    nodes.push_back({&term, {}, path, essentialPath});
     if (level == 0) {
       mains.push_back(id);
       std::string title = titleWithoutModifiers(term.title);
@@ -202,7 +206,7 @@ size_t SearchCorpus::addIndex(const AlphaIndex& index, uint32_t codeType) {
           break;
         }
       }
-      if (next == SIZE_MAX) break;  // the deepest part found still names the target
+      if (next == SIZE_MAX) return nullptr;
       at = next;
     }
     return nodes[at].term;

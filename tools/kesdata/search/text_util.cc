@@ -49,4 +49,15 @@ std::vector<std::string> splitOn(std::string_view s, char sep) {
   return parts;
 }
 
+std::string essentialText(std::string_view text) {
+  std::string plain;
+  int depth = 0;
+  for (char c : text) {
+    if (c == '(' || c == '[') ++depth;
+    else if ((c == ')' || c == ']') && depth > 0) --depth;
+    else if (depth == 0) plain += c;
+  }
+  return plain;
+}
+
 }  // namespace kesdata::search

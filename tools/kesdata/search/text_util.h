@@ -13,5 +13,7 @@ std::string trim(std::string_view s);
 // Byte order of the upper-cased texts: the order in which the engine compares words.
 bool lessIgnoringCase(std::string_view a, std::string_view b);
 std::vector<std::string> splitOn(std::string_view s, char sep);
+// The text without its nonessential modifiers (the parts in parentheses or brackets).
+std::string essentialText(std::string_view text);
 
 }  // namespace kesdata::search

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "search/word_normalize.h"
+#include "text_util.h"
 
 namespace kesdata::search {
 
@@ -41,18 +42,6 @@ bool isFiller(const std::string& w) {
                                   "ENCOUNTER", "INITIAL", "SUBSEQUENT", "SEQUELA", "ORGANISM", "SITE",
                                   "UNQUALIFIED", "SAMPLE", "INVENTED"};
   return kFiller.count(w) > 0;
-}
-
-// The text without its nonessential modifiers (in parentheses or brackets).
-std::string essentialText(std::string_view text) {
-  std::string plain;
-  int depth = 0;
-  for (char c : text) {
-    if (c == '(' || c == '[') ++depth;
-    else if ((c == ')' || c == ']') && depth > 0) --depth;
-    else if (depth == 0) plain += c;
-  }
-  return plain;
 }
 
 // The words that count for a text's length: essential words other than filler words.
@@ -134,10 +123,20 @@ void scoreDoc(const CodeDoc& doc, const AliasWords& aliases, std::map<std::strin
   for (auto& [w, sc] : out) sc.bonus += extra;
 }
 
+// How strongly a hit ties the word to its code, whatever kind of text it came from: what
+// decides which hits a common word keeps.
+int evidence(const WordHit& h) { return std::max<int>(h.primary, h.secondary) * 2 + h.tertiary; }
+
 std::vector<WordHit> fairShare(std::vector<WordHit> hits, size_t limit) {
-  std::stable_sort(hits.begin(), hits.end(),
-                   [](const WordHit& a, const WordHit& b) { return termWeight(a) > termWeight(b); });
-  if (hits.size() <= limit) return hits;
+  if (hits.size() <= limit) {
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const WordHit& a, const WordHit& b) { return termWeight(a) > termWeight(b); });
+    return hits;
+  }
+  std::stable_sort(hits.begin(), hits.end(), [](const WordHit& a, const WordHit& b) {
+    int ea = evidence(a), eb = evidence(b);
+    return ea != eb ? ea > eb : termWeight(a) > termWeight(b);
+  });
   std::map<uint32_t, std::vector<WordHit>> byType;
   for (const WordHit& h : hits) byType[h.code.CodeType()].push_back(h);
   std::vector<WordHit> kept;

@@ -1,6 +1,7 @@
 #include "sources/icd10cm/tabular_builder.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "model/line_flags.h"
 
@@ -102,6 +103,26 @@ std::vector<std::string> groupPieces(const std::string& title, const std::vector
   return {notesPiece("", title, groups, {}).substr(1)};  // no code before the title
 }
 
+// Readers match a code against the range records by text, taking the first record that
+// holds the code (or, in a gap, the next one). Categories such as C4A or M1A sort by text
+// away from their book neighbours, so the records follow text order: one record per run of
+// text-consecutive categories of one section, each with its section's header lines.
+std::vector<Section> rangesInCodeOrder(const std::vector<Section>& bookSections,
+                                       std::vector<std::pair<std::string, size_t>> categories) {
+  std::sort(categories.begin(), categories.end());
+  std::vector<Section> ranges;
+  size_t current = SIZE_MAX;
+  for (const auto& [category, section] : categories) {
+    if (section != current) {
+      ranges.push_back(bookSections[section]);
+      ranges.back().firstCode = category;
+      current = section;
+    }
+    ranges.back().lastCode = category;
+  }
+  return ranges;
+}
+
 }  // namespace
 
 std::vector<std::string> categoryNotePieces(const TabularXml& xml, const CodeBook& book,
@@ -124,6 +145,8 @@ Icd10TabularStats buildIcd10Tabular(const TabularXml& xml, CodeBook& book, Tabul
 
   // Sections: the chapter line, the lines of enclosing group sections, the section line and
   // the section's own notes.
+  std::vector<Section> bookSections;
+  std::vector<std::pair<std::string, size_t>> categories;  // category, index in bookSections
   for (const TabularChapter& chapter : xml.chapters) {
     std::vector<const TabularSection*> groupSections;
     for (const TabularSection& section : chapter.sections) {
@@ -147,9 +170,12 @@ Icd10TabularStats buildIcd10Tabular(const TabularXml& xml, CodeBook& book, Tabul
       }
       out.headerLines.push_back(headerLine(kMoreHeader, tabs + section.desc));
       addGroupHeaderLines(section.groups, &out.headerLines);
-      set->sections.push_back(std::move(out));
+      for (const std::string& category : section.categories)
+        categories.emplace_back(category, bookSections.size());
+      bookSections.push_back(std::move(out));
     }
   }
+  set->sections = rangesInCodeOrder(bookSections, categories);
 
   // Headings: one per category, the listing of every code of the category in book order.
   std::unordered_map<std::string, size_t> depthOf;
@@ -179,6 +205,11 @@ Icd10TabularStats buildIcd10Tabular(const TabularXml& xml, CodeBook& book, Tabul
       }
     }
   }
+
+  // Readers find a category's heading as the first key not before it, so the headings too
+  // follow text order (C4A after C49), which differs from book order only for such categories.
+  std::stable_sort(set->headings.begin(), set->headings.end(),
+                   [](const Heading& a, const Heading& b) { return a.key < b.key; });
 
   stats.sections = set->sections.size();
   stats.headings = set->headings.size();

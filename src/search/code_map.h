@@ -1,0 +1,71 @@
+// A small open-addressing map from packed codes to 32-bit values, reused across searches:
+// hit lists hold thousands of codes and a node-based map would allocate for each.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "codes/packed_code.h"
+
+namespace kes::search {
+
+class CodeMap {
+ public:
+  static uint64_t keyOf(const PackedCode& code) {
+    uint64_t key = 0;
+    for (uint8_t b : code.bytes()) key = (key << 8) | b;
+    return key + 1;  // 0 marks a free slot
+  }
+
+  // Empties the map, making room for `expected` codes.
+  void reset(size_t expected) {
+    size_t capacity = 16;
+    while (capacity < expected * 2) capacity <<= 1;
+    if (slots_.size() != capacity) slots_.assign(capacity, Slot{});
+    else std::fill(slots_.begin(), slots_.end(), Slot{});
+    size_ = 0;
+  }
+  // The value of `code`, or null.
+  int32_t* find(const PackedCode& code) {
+    const uint64_t key = keyOf(code);
+    for (size_t i = hash(key);; i = (i + 1) & (slots_.size() - 1)) {
+      if (slots_[i].key == key) return &slots_[i].value;
+      if (slots_[i].key == 0) return nullptr;
+    }
+  }
+  // Inserts `code` with `value` unless present; returns its value and whether it was added.
+  std::pair<int32_t*, bool> insert(const PackedCode& code, int32_t value) {
+    if ((size_ + 1) * 2 > slots_.size()) grow();
+    const uint64_t key = keyOf(code);
+    size_t i = hash(key);
+    for (; slots_[i].key != 0; i = (i + 1) & (slots_.size() - 1))
+      if (slots_[i].key == key) return {&slots_[i].value, false};
+    slots_[i] = {key, value};
+    ++size_;
+    return {&slots_[i].value, true};
+  }
+  size_t size() const { return size_; }
+
+ private:
+  struct Slot {
+    uint64_t key = 0;
+    int32_t value = 0;
+  };
+  size_t hash(uint64_t key) const { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & (slots_.size() - 1); }
+  void grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(old.empty() ? 16 : old.size() * 2, Slot{});
+    size_ = 0;
+    for (const Slot& s : old)
+      if (s.key != 0) {
+        size_t i = hash(s.key);
+        while (slots_[i].key != 0) i = (i + 1) & (slots_.size() - 1);
+        slots_[i] = s;
+        ++size_;
+      }
+  }
+  std::vector<Slot> slots_;
+  size_t size_ = 0;
+};
+
+}  // namespace kes::search
