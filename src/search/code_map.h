@@ -2,6 +2,7 @@
 // hit lists hold thousands of codes and a node-based map would allocate for each.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -17,30 +18,35 @@ class CodeMap {
     return key + 1;  // 0 marks a free slot
   }
 
-  // Empties the map, making room for `expected` codes.
+  // Empties the map, making room for `expected` codes. Slots of earlier generations count
+  // as free, so emptying costs nothing however large the table has grown.
   void reset(size_t expected) {
-    size_t capacity = 16;
-    while (capacity < expected * 2) capacity <<= 1;
-    if (slots_.size() != capacity) slots_.assign(capacity, Slot{});
-    else std::fill(slots_.begin(), slots_.end(), Slot{});
     size_ = 0;
+    if (++generation_ == 0) {
+      std::fill(slots_.begin(), slots_.end(), Slot{});
+      generation_ = 1;
+    }
+    size_t capacity = slots_.empty() ? 16 : slots_.size();
+    while (capacity < expected * 2) capacity <<= 1;
+    if (capacity != slots_.size()) rehash(capacity);
   }
   // The value of `code`, or null.
   int32_t* find(const PackedCode& code) {
+    if (slots_.empty()) return nullptr;
     const uint64_t key = keyOf(code);
     for (size_t i = hash(key);; i = (i + 1) & (slots_.size() - 1)) {
+      if (slots_[i].generation != generation_) return nullptr;
       if (slots_[i].key == key) return &slots_[i].value;
-      if (slots_[i].key == 0) return nullptr;
     }
   }
   // Inserts `code` with `value` unless present; returns its value and whether it was added.
   std::pair<int32_t*, bool> insert(const PackedCode& code, int32_t value) {
-    if ((size_ + 1) * 2 > slots_.size()) grow();
+    if ((size_ + 1) * 2 > slots_.size()) rehash(slots_.empty() ? 16 : slots_.size() * 2);
     const uint64_t key = keyOf(code);
     size_t i = hash(key);
-    for (; slots_[i].key != 0; i = (i + 1) & (slots_.size() - 1))
+    for (; slots_[i].generation == generation_; i = (i + 1) & (slots_.size() - 1))
       if (slots_[i].key == key) return {&slots_[i].value, false};
-    slots_[i] = {key, value};
+    slots_[i] = {key, value, generation_};
     ++size_;
     return {&slots_[i].value, true};
   }
@@ -50,22 +56,24 @@ class CodeMap {
   struct Slot {
     uint64_t key = 0;
     int32_t value = 0;
+    uint32_t generation = 0;
   };
-  size_t hash(uint64_t key) const { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & (slots_.size() - 1); }
-  void grow() {
+  size_t hash(uint64_t key) const {
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & (slots_.size() - 1);
+  }
+  void rehash(size_t capacity) {
     std::vector<Slot> old = std::move(slots_);
-    slots_.assign(old.empty() ? 16 : old.size() * 2, Slot{});
-    size_ = 0;
+    slots_.assign(capacity, Slot{});
     for (const Slot& s : old)
-      if (s.key != 0) {
+      if (s.generation == generation_) {
         size_t i = hash(s.key);
-        while (slots_[i].key != 0) i = (i + 1) & (slots_.size() - 1);
+        while (slots_[i].generation == generation_) i = (i + 1) & (slots_.size() - 1);
         slots_[i] = s;
-        ++size_;
       }
   }
   std::vector<Slot> slots_;
   size_t size_ = 0;
+  uint32_t generation_ = 1;
 };
 
 }  // namespace kes::search

@@ -1,5 +1,7 @@
 #include "search/data_reader.h"
 
+#include <unistd.h>
+
 namespace kes::search {
 
 DataReader::DataReader(const std::string& path) : file_(openDataFile(path, "rb")) {
@@ -29,6 +31,15 @@ std::string DataReader::readUpTo(int64_t offset, size_t count) {
   size_t available = static_cast<size_t>(size_ - offset);
   readAt(offset, count < available ? count : available, out);
   return out;
+}
+
+std::string_view DataReader::viewUpTo(int64_t offset, size_t count) {
+  if (!file_ || offset < 0 || offset >= size_) return {};
+  const size_t available = static_cast<size_t>(size_ - offset);
+  if (count > available) count = available;
+  if (buffer_.size() < count) buffer_.resize(count);
+  ssize_t got = pread(fileno(file_.get()), buffer_.data(), count, static_cast<off_t>(offset));
+  return got > 0 ? std::string_view(buffer_.data(), static_cast<size_t>(got)) : std::string_view();
 }
 
 std::string readWholeFile(const std::string& path, bool* ok) {

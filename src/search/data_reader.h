@@ -42,10 +42,13 @@ class DataReader {
   bool readAt(int64_t offset, size_t count, std::string& out);
   // Reads up to `count` bytes at `offset`: what lies inside the file (maybe nothing).
   std::string readUpTo(int64_t offset, size_t count);
+  // The same into a buffer of the reader's own, valid until the next call.
+  std::string_view viewUpTo(int64_t offset, size_t count);
 
  private:
   FilePtr file_;
   int64_t size_ = 0;
+  std::string buffer_;
 };
 
 // The whole file, or empty (and `ok` false) when it cannot be opened.

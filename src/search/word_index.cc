@@ -61,7 +61,7 @@ void readHits(DataReader& dat, int32_t offset, int16_t count, std::vector<HitRec
   hits.clear();
   if (offset < 0 || count <= 0) return;
   size_t n = std::min(static_cast<size_t>(count), kMaxHitsPerWord);
-  std::string bytes = dat.readUpTo(offset, n * kHitRecordSize);
+  std::string_view bytes = dat.viewUpTo(offset, n * kHitRecordSize);
   n = bytes.size() / kHitRecordSize;
   hits.resize(n);
   for (size_t i = 0; i < n; ++i) {

@@ -1,6 +1,7 @@
 #include "search/word_search.h"
 
 #include <algorithm>
+#include <climits>
 #include <cctype>
 #include <memory>
 
@@ -41,6 +42,11 @@ struct DoSearchResults::SearchFiles {
   DataReader hits, synonymRecords, synonymWords, rootRecords, familyWords;
 };
 
+std::string tooManyResultsMessage(std::string_view query) {
+  return "The term " + std::string(query) +
+         " yields too many results.\r\nAn additional term is required to process the search.";
+}
+
 std::string numberWord(long value) {
   static constexpr const char* kWords[] = {"zero",    "one",     "two",       "three",    "four",
                                            "five",    "six",     "seven",     "eight",    "nine",
@@ -50,30 +56,84 @@ std::string numberWord(long value) {
   return value >= 0 && value <= 20 ? kWords[value] : "";
 }
 
-void sortByWeight(std::vector<Hit>& hits) {
-  // Explicit stack of ranges: runs of equal weights would nest the recursion deeply.
-  std::vector<std::pair<long, long>> ranges;
-  if (hits.size() > 1) ranges.emplace_back(0, static_cast<long>(hits.size()) - 1);
-  while (!ranges.empty()) {
-    auto [lo, hi] = ranges.back();
-    ranges.pop_back();
-    if (lo >= hi) continue;
-    auto w = [&](long k) { return hits[static_cast<size_t>(k)].weight; };
-    // The partition leaves a non-increasing range as it is (each pivot stays in place), so
-    // such a range is done; this keeps long runs of equal weights from costing n squared.
-    long k = lo;
-    while (k < hi && w(k) >= w(k + 1)) ++k;
-    if (k == hi) continue;
+namespace {
+
+// Minimum and maximum weight over ranges of positions, with updates on swaps. The quicksort's
+// scans ("move j down while weight <= p", "move i up while weight >= p") become searches for
+// the nearest weight above or below the pivot, so runs of equal weights cost log n, not n.
+class WeightRanges {
+ public:
+  explicit WeightRanges(const std::vector<Hit>& hits) {
+    size_ = 1;
+    while (size_ < hits.size()) size_ <<= 1;
+    min_.assign(2 * size_, INT32_MAX);
+    max_.assign(2 * size_, INT32_MIN);
+    for (size_t k = 0; k < hits.size(); ++k) min_[size_ + k] = max_[size_ + k] = hits[k].weight;
+    for (size_t n = size_ - 1; n >= 1; --n) pull(n);
+  }
+  void set(size_t k, int32_t w) {
+    size_t n = size_ + k;
+    min_[n] = max_[n] = w;
+    for (n >>= 1; n >= 1; n >>= 1) pull(n);
+  }
+  // The last position in [a, b] whose weight is above p; -1 when none.
+  long lastAbove(long a, long b, int32_t p) const { return lastAbove(1, 0, static_cast<long>(size_) - 1, a, b, p); }
+  // The first position in [a, b] whose weight is below p; -1 when none.
+  long firstBelow(long a, long b, int32_t p) const { return firstBelow(1, 0, static_cast<long>(size_) - 1, a, b, p); }
+
+ private:
+  void pull(size_t n) {
+    min_[n] = std::min(min_[2 * n], min_[2 * n + 1]);
+    max_[n] = std::max(max_[2 * n], max_[2 * n + 1]);
+  }
+  long lastAbove(size_t n, long lo, long hi, long a, long b, int32_t p) const {
+    if (hi < a || lo > b || max_[n] <= p) return -1;
+    if (lo == hi) return lo;
+    long mid = (lo + hi) / 2;
+    long r = lastAbove(2 * n + 1, mid + 1, hi, a, b, p);
+    return r >= 0 ? r : lastAbove(2 * n, lo, mid, a, b, p);
+  }
+  long firstBelow(size_t n, long lo, long hi, long a, long b, int32_t p) const {
+    if (hi < a || lo > b || min_[n] >= p) return -1;
+    if (lo == hi) return lo;
+    long mid = (lo + hi) / 2;
+    long l = firstBelow(2 * n, lo, mid, a, b, p);
+    return l >= 0 ? l : firstBelow(2 * n + 1, mid + 1, hi, a, b, p);
+  }
+  size_t size_ = 1;
+  std::vector<int32_t> min_, max_;
+};
+
+}  // namespace
+
+void sortByWeight(std::vector<Hit>& hits, size_t limit) {
+  if (hits.size() < 2) return;
+  WeightRanges ranges(hits);
+  auto swapAt = [&](long a, long b) {
+    std::swap(hits[static_cast<size_t>(a)], hits[static_cast<size_t>(b)]);
+    ranges.set(static_cast<size_t>(a), hits[static_cast<size_t>(a)].weight);
+    ranges.set(static_cast<size_t>(b), hits[static_cast<size_t>(b)].weight);
+  };
+  // Explicit stack of ranges: the partitions may nest as deep as the list is long.
+  std::vector<std::pair<long, long>> pending;
+  pending.emplace_back(0, static_cast<long>(hits.size()) - 1);
+  while (!pending.empty()) {
+    auto [lo, hi] = pending.back();
+    pending.pop_back();
+    // A range only permutes its own elements: one wholly past the limit changes nothing below it.
+    if (lo >= hi || static_cast<size_t>(lo) >= limit) continue;
     const int32_t p = hits[static_cast<size_t>(lo)].weight;
     long i = lo, j = hi;
     while (i != j) {
-      while (j > i && w(j) <= p) --j;
-      if (j != i) std::swap(hits[static_cast<size_t>(i)], hits[static_cast<size_t>(j)]);
-      while (i < j && w(i) >= p) ++i;
-      if (i != j) std::swap(hits[static_cast<size_t>(i)], hits[static_cast<size_t>(j)]);
+      long above = ranges.lastAbove(i + 1, j, p);  // j moves down over weights <= p
+      j = above >= 0 ? above : i;
+      if (j != i) swapAt(i, j);
+      long below = i < j ? ranges.firstBelow(i, j - 1, p) : -1;  // i moves up over weights >= p
+      i = below >= 0 ? below : j;
+      if (i != j) swapAt(i, j);
     }
-    ranges.emplace_back(i + 1, hi);
-    ranges.emplace_back(lo, i - 1);
+    pending.emplace_back(i + 1, hi);
+    pending.emplace_back(lo, i - 1);
   }
 }
 
@@ -129,7 +189,7 @@ int DoSearchResults::search(uint32_t categoryMask, std::string& text, std::vecto
   for (const auto& t : terms) rebuilt += (rebuilt.empty() ? "" : " ") + t;
 
   if (!terms.empty()) {
-    searchTerms(terms);
+    searchTerms(terms, cap < 0 ? 0 : static_cast<size_t>(cap));
     files_.reset();
     emitResults(lines, cap);
   } else {
@@ -235,7 +295,10 @@ void DoSearchResults::mergeTermList(const std::string& rawTerm, std::vector<Hit>
   if (equalsNoCase(term, "x-ray")) term = "XRAY";
   out.clear();
   fetchHitList({term}, WordType::Term, out);
-  std::vector<Hit> synonyms, family;
+  std::vector<Hit>& synonyms = synonymHits_;
+  std::vector<Hit>& family = familyHits_;
+  synonyms.clear();
+  family.clear();
   fetchHitList(findSynonyms(term), WordType::Synonym, synonyms);
   fetchHitList(findRootFamily(term), WordType::RootFamily, family);
   CodeMap& present = positions_;
@@ -251,8 +314,10 @@ void DoSearchResults::mergeTermList(const std::string& rawTerm, std::vector<Hit>
   }
 }
 
-void DoSearchResults::searchTerms(const std::vector<std::string>& terms) {
-  std::vector<std::vector<Hit>> lists(terms.size());
+void DoSearchResults::searchTerms(const std::vector<std::string>& terms, size_t cap) {
+  // Buffers kept from search to search: no allocation per hit once they have grown.
+  std::vector<std::vector<Hit>>& lists = termLists_;
+  lists.resize(terms.size());
   for (size_t i = 0; i < terms.size(); ++i) mergeTermList(terms[i], lists[i]);
 
   size_t fewest = 0, best = 9999;
@@ -265,10 +330,11 @@ void DoSearchResults::searchTerms(const std::vector<std::string>& terms) {
 
   results_.clear();
   if (lists.size() == 1) {
-    results_ = std::move(lists[0]);
+    results_ = lists[0];
   } else {
     // The first occurrence of each code in every other list, as a linear search finds it.
-    std::vector<CodeMap> weights(lists.size());
+    std::vector<CodeMap>& weights = termWeights_;
+    weights.resize(lists.size());
     for (size_t j = 1; j < lists.size(); ++j) {
       weights[j].reset(lists[j].size());
       for (const Hit& h : lists[j]) weights[j].insert(h.code, h.weight);
@@ -286,7 +352,7 @@ void DoSearchResults::searchTerms(const std::vector<std::string>& terms) {
       if (everywhere) results_.push_back({h.code, static_cast<int32_t>(sum / static_cast<int64_t>(lists.size()))});
     }
   }
-  sortByWeight(results_);
+  sortByWeight(results_, cap);
 }
 
 void DoSearchResults::emitResults(std::vector<std::string>& lines, int cap) {

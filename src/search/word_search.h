@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "codes/packed_code.h"
@@ -44,6 +45,7 @@ class DoSearchResults {
   int search(uint32_t categoryMask, std::string& text, std::vector<std::string>& lines, int cap);
 
   bool searching() const { return searching_; }
+  // The ranked codes of the last search (in final order up to the cap passed).
   const std::vector<Hit>& results() const { return results_; }
 
   // Expansion of one term: at most five words each.
@@ -56,7 +58,8 @@ class DoSearchResults {
   struct SearchFiles;
   void load();
   SearchFiles& files() const;  // opened on first use, closed at the end of a search
-  void searchTerms(const std::vector<std::string>& terms);
+  // Ranks the codes every term hits; the first `cap` of them in their final order.
+  void searchTerms(const std::vector<std::string>& terms, size_t cap);
   void emitResults(std::vector<std::string>& lines, int cap);
   void mergeTermList(const std::string& term, std::vector<Hit>& out);
 
@@ -73,12 +76,19 @@ class DoSearchResults {
   std::vector<Hit> results_;
   mutable std::unique_ptr<SearchFiles> files_;
   CodeMap positions_;                 // reused by every list merge
+  std::vector<std::vector<Hit>> termLists_;
+  std::vector<Hit> synonymHits_, familyHits_;
+  std::vector<CodeMap> termWeights_;
   std::vector<HitRecord> hitBuffer_;  // the read buffer of one word
 };
 
 // Sorts by descending weight with the engine's own quicksort, whose order of equal weights
-// is part of the ranking.
-void sortByWeight(std::vector<Hit>& hits);
+// is part of the ranking. Only the first `limit` positions are guaranteed final (they are
+// exactly those of the full sort); the rest may stay partly unsorted.
+void sortByWeight(std::vector<Hit>& hits, size_t limit = SIZE_MAX);
+
+// What the lookup window shows for a search that returned kTooManyResults.
+std::string tooManyResultsMessage(std::string_view query);
 
 // The English number word of 0..20 ("zero" ... "twenty"); empty otherwise.
 std::string numberWord(long value);

@@ -91,6 +91,8 @@ TEST_F(WordSearchTest, QueryParsing) {
     EXPECT_EQ(!lines.empty(), c.lines) << c.query;
     EXPECT_FALSE(engine.searching());
   }
+  EXPECT_EQ(tooManyResultsMessage("repair"),
+            "The term repair yields too many results.\r\nAn additional term is required to process the search.");
 }
 
 TEST_F(WordSearchTest, WeightsIntersectionAndExpansion) {
@@ -133,6 +135,22 @@ TEST_F(WordSearchTest, ResultLinesAndCap) {
   EXPECT_EQ(lines, std::vector<std::string>{"ERROR"});
 }
 
+// The quicksort as a plain loop, to check the engine's faster form against.
+void referenceSort(std::vector<Hit>& h, long lo, long hi) {
+  if (lo >= hi) return;
+  const int32_t p = h[static_cast<size_t>(lo)].weight;
+  long i = lo, j = hi;
+  auto w = [&](long k) { return h[static_cast<size_t>(k)].weight; };
+  while (i != j) {
+    while (j > i && w(j) <= p) --j;
+    if (j != i) std::swap(h[static_cast<size_t>(i)], h[static_cast<size_t>(j)]);
+    while (i < j && w(i) >= p) ++i;
+    if (i != j) std::swap(h[static_cast<size_t>(i)], h[static_cast<size_t>(j)]);
+  }
+  referenceSort(h, lo, i - 1);
+  referenceSort(h, i + 1, hi);
+}
+
 TEST(SortByWeight, EqualWeightsFollowTheQuicksort) {
   auto code = [](const char* t) { return PackedCode::FromText(t); };
   std::vector<Hit> hits = {{code("001.0"), 5}, {code("002.0"), 7}, {code("003.0"), 5}, {code("004.0"), 7}};
@@ -140,6 +158,23 @@ TEST(SortByWeight, EqualWeightsFollowTheQuicksort) {
   std::vector<std::string> order;
   for (const auto& h : hits) order.push_back(h.code.ToText());
   EXPECT_EQ(order, (std::vector<std::string>{"004.0", "002.0", "003.0", "001.0"}));
+
+  // The engine's form gives the plain loop's order; a limit leaves the first positions as
+  // the full sort does.
+  // Two weight patterns: a few values in pseudo-random order, and one value with sparse larger ones.
+  for (int pattern = 0; pattern < 2; ++pattern) {
+    std::vector<Hit> many;
+    for (int i = 0; i < 3000; ++i) {
+      auto c = PackedCode::FromText(std::to_string(100 + i / 10) + "." + std::to_string(i % 10));
+      many.push_back({c, pattern == 0 ? (i * 7919) % 13 : (i % 97 == 5 ? 1000 + i % 3 : 7)});
+    }
+    std::vector<Hit> full = many, limited = many, reference = many;
+    sortByWeight(full);
+    sortByWeight(limited, 100);
+    referenceSort(reference, 0, static_cast<long>(reference.size()) - 1);
+    for (size_t i = 0; i < full.size(); ++i) ASSERT_EQ(full[i].code, reference[i].code) << pattern << " " << i;
+    for (size_t i = 0; i < 100; ++i) ASSERT_EQ(limited[i].code, full[i].code) << pattern << " " << i;
+  }
 
   std::vector<Hit> same(5000, {code("001.0"), 1});  // long runs of equal weights
   same.push_back({code("002.0"), 2});

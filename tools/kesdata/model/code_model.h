@@ -15,6 +15,7 @@
 //                                                      reader stage of its own)
 //   store, tabular sets, V-code lists, code_seq files  stage "store"    kWriteStore
 //   dataversions.ini                                   stage "versions" kWriteVersions
+// The bit fields of the two line-header flag words per code type are in model/line_flags.h.
 #pragma once
 
 #include <cstdint>

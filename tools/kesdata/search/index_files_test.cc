@@ -34,7 +34,7 @@ TEST(IcdIndexWriter, TheEngineLoadsBothDirectoriesAndFindsPaths) {
   std::string error;
   ASSERT_TRUE(writeIcdIndex(sampleIcd9Index(), dir / "i9_index.dat", stats, error)) << error;
   EXPECT_EQ(stats.mainTerms, 3u);
-  EXPECT_EQ(stats.lines, 9u);
+  EXPECT_EQ(stats.lines, 8u);
   dir.write("i9_abbrev.dat", "");
   kes::search::IcdIndex index((dir / "i9_index.dat").string(), (dir / "i9_abbrev.dat").string(), false);
   index.ensureLoaded();
@@ -44,13 +44,14 @@ TEST(IcdIndexWriter, TheEngineLoadsBothDirectoriesAndFindsPaths) {
   EXPECT_EQ(index.mainTerms()[0].text, "ABSCESS\t682.9\n");  // sorted
   EXPECT_EQ(index.mainTerms()[2].text, "NEOPLASM, NEOPLASTIC\n");
 
-  std::vector<std::string> words = index.prepareWords("fracture neck");
+  std::vector<std::string> words = index.prepareWords("fracture femur");
   std::vector<std::string> out, errors;
   ASSERT_GT(index.search(words, 1, false, out, errors, false), 0);
   EXPECT_TRUE(errors.empty());
   std::string all;
   for (const std::string& l : out) all += l + "\n";
-  EXPECT_NE(all.find("820.8"), std::string::npos) << all;
+  EXPECT_NE(all.find("821.00"), std::string::npos) << all;  // the path
+  EXPECT_NE(all.find("820.8"), std::string::npos) << all;   // and the subterms below it
   EXPECT_EQ(all.find("79.00"), std::string::npos) << all;  // a procedure line, hidden in volumes 1-2
 
   std::vector<std::string> proc = index.prepareWords("fracture");

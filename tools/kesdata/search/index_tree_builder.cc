@@ -1,5 +1,6 @@
 #include "index_tree_builder.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "text_util.h"
@@ -26,6 +27,18 @@ std::string titleKey(const std::string& text) {
   std::string t = text.substr(0, tab);
   while (t.size() >= 2 && (t.ends_with("**") || t.ends_with("&&"))) t.resize(t.size() - 2);
   return upper(t);
+}
+
+// The column lines of a table row go after its subterms: the index search reads an entry
+// starting with a column byte as continued by the next entry, which must not be a subterm.
+void columnsLast(std::vector<IndexLine>& lines, const std::vector<std::string>& columnHeads) {
+  for (IndexLine& line : lines) {
+    columnsLast(line.children, columnHeads);
+    std::stable_partition(line.children.begin(), line.children.end(), [&](const IndexLine& child) {
+      return std::none_of(columnHeads.begin(), columnHeads.end(),
+                          [&](const std::string& head) { return child.text.starts_with(head + " "); });
+    });
+  }
 }
 
 }  // namespace
@@ -55,14 +68,17 @@ std::string indexLineText(const IndexTerm& term) {
 
 std::vector<IndexLine> buildIndexTree(const AlphaIndex& index, const std::string& mark) {
   std::vector<int> bytes = columnBytes(index);
+  std::vector<std::string> heads;
+  for (size_t c = 0; c < bytes.size(); ++c) {
+    heads.push_back(bytes[c] ? std::string(1, static_cast<char>(bytes[c])) : upper(index.columns[c]));
+  }
   std::vector<IndexLine> mains;
   std::vector<IndexLine*> path;  // the open line of each level
   for (const IndexTerm& term : index.terms) {
     IndexLine line{indexLineText(term) + mark, {}};
     for (size_t c = 0; c < term.cells.size() && c < bytes.size(); ++c) {
       if (term.cells[c].empty()) continue;
-      std::string head = bytes[c] ? std::string(1, static_cast<char>(bytes[c])) : upper(index.columns[c]);
-      line.children.push_back({head + " " + term.cells[c] + mark, {}});
+      line.children.push_back({heads[c] + " " + term.cells[c] + mark, {}});
     }
     size_t level = static_cast<size_t>(std::max(0, term.level));
     if (level > path.size()) level = path.size();  // a skipped level hangs on the deepest open line
@@ -72,6 +88,7 @@ std::vector<IndexLine> buildIndexTree(const AlphaIndex& index, const std::string
     path.push_back(&siblings.back());
     // Pointers into `siblings` stay valid: only the deepest open line's children grow.
   }
+  if (!heads.empty()) columnsLast(mains, heads);
   return mains;
 }
 

@@ -25,6 +25,12 @@ class NoCatalog final : public kes::search::CodeCatalog {
   uint32_t cptSequence(std::string_view) const override { return 0; }
 };
 
+std::vector<kes::search::HitRecord> hitsOf(kes::search::DataReader& dat, int32_t offset, int16_t count) {
+  std::vector<kes::search::HitRecord> hits;
+  kes::search::readHits(dat, offset, count, hits);
+  return hits;
+}
+
 WordHit hit(const char* code, int16_t p, int16_t s = 0, int16_t t = 0, int16_t b = 0) {
   return {PackedCode::FromText(code), p, s, t, b};
 }
@@ -57,7 +63,7 @@ TEST(WordIndexWriter, WritesSortedEntriesAndHitRecordsByteForByte) {
   ASSERT_EQ(index.size(), 2u);
   EXPECT_EQ(index.findPrefix("fract"), 1);
   kes::search::DataReader reader((dir / "searchresults.dat").string());
-  std::vector<kes::search::HitRecord> hits = readHits(reader, index.hitOffset(1), index.hitCount(1));
+  std::vector<kes::search::HitRecord> hits = hitsOf(reader, index.hitOffset(1), index.hitCount(1));
   ASSERT_EQ(hits.size(), 2u);
   EXPECT_EQ(hits[1].code.ToText(), "820.8");
   EXPECT_EQ(hits[1].secondary, 40);
@@ -82,11 +88,11 @@ TEST(WordIndexWriter, CutsLongWordsMergesTheirHitsAndKeepsTheBestTwoThousand) {
   EXPECT_EQ(index.hitCount(0), 2);  // 250.00 once, with the better scores of both
   EXPECT_EQ(index.hitCount(1), 2000);
   kes::search::DataReader reader((dir / "searchresults.dat").string());
-  std::vector<kes::search::HitRecord> merged = readHits(reader, index.hitOffset(0), 2);
+  std::vector<kes::search::HitRecord> merged = hitsOf(reader, index.hitOffset(0), 2);
   EXPECT_EQ(merged[0].code.ToText(), "250.00");
   EXPECT_EQ(merged[0].primary, 10);
   EXPECT_EQ(merged[0].secondary, 20);
-  std::vector<kes::search::HitRecord> kept = readHits(reader, index.hitOffset(1), index.hitCount(1));
+  std::vector<kes::search::HitRecord> kept = hitsOf(reader, index.hitOffset(1), index.hitCount(1));
   EXPECT_EQ(kept.front().primary, 90);
   EXPECT_GE(kept.back().primary, 2);
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "pipeline/compiler.h"
 #include "temp_dir.h"
@@ -61,6 +62,25 @@ TEST(Compiler, StagesRunInOrderAndStopAtTheFirstFailure) {
   EXPECT_TRUE(runStages(ctx, model, 10));
   EXPECT_EQ(ran, (std::vector<int>{5}));
   stages() = saved;
+}
+
+TEST(Report, CountsAndKeepsTheFirstRejections) {
+  Report report;
+  report.read("codes", 3);
+  report.read("codes");
+  report.wrote("lines", 7);
+  for (size_t line = 1; line <= 201; ++line) report.reject("dir/source.txt", line, "bad");
+  EXPECT_EQ(report.readCount("codes"), 4u);
+  EXPECT_EQ(report.wroteCount("lines"), 7u);
+  EXPECT_EQ(report.readCount("other"), 0u);
+  EXPECT_EQ(report.rejectedCount(), 201u);
+  ASSERT_EQ(report.rejections().size(), 200u);
+  EXPECT_EQ(report.rejections()[0], "source.txt:1: bad");
+  std::ostringstream out;
+  report.print(out);
+  EXPECT_NE(out.str().find("  codes: 4\n"), std::string::npos);
+  EXPECT_NE(out.str().find("Rejected source lines: 201\n"), std::string::npos);
+  EXPECT_NE(out.str().find("... and 1 more"), std::string::npos);
 }
 
 }  // namespace

@@ -149,7 +149,9 @@ TEST_F(RoundTrip, DescriptionsAndIcd10RecordsReadBack) {
   // The category note of a seventh-character code carries its category's notes.
   std::string category = record("A01.1XXA", BT_ICD10_CATEGORY_NOTE);
   EXPECT_NE(category.find("A01 Typhoid fevers\r\nExcludes1:"), std::string::npos) << category;
-  EXPECT_NE(category.find("7th characters:\r\n    A  initial encounter"), std::string::npos) << category;
+  EXPECT_NE(category.find("7th characters: see A01 in the tabular list"), std::string::npos) << category;
+  EXPECT_NE(record("A01", BT_ICD10_CATEGORY_NOTE).find("7th characters:\r\n    A  initial encounter"),
+            std::string::npos);
 
   EXPECT_EQ(std::string(record("99224", BT_CPT_DESC, false).c_str()).substr(0, 16), "Observation care");
 }

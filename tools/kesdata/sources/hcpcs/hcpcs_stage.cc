@@ -18,7 +18,8 @@ constexpr const char* kBookTitle = "HCPCS Level II National Codes";
 
 // Listing lines start with a flags byte, then a tab; header lines with two flags bytes.
 constexpr char kLineFlags = '\x80';
-constexpr char kHeaderFlags = '\xC0';
+constexpr char kHeaderStart = '\x80';  // the first header line of a section
+constexpr char kHeaderFlags = '\xC0';  // the lines that continue its block
 
 // The Level II sections of the book, in book order.
 constexpr HcpcsSectionTitle kSections[] = {
@@ -90,7 +91,7 @@ size_t buildHcpcs(const HcpcsFile& file, const std::map<std::string, std::string
       open = section;
       kes::store::Section s;
       std::string title = section ? section->title : std::string("HCPCS Level II ") + e->code[0] + " Codes";
-      s.headerLines.push_back({0, 0, std::string{kHeaderFlags, kHeaderFlags} + "\t" + kBookTitle});
+      s.headerLines.push_back({0, 0, std::string{kHeaderStart, kHeaderStart} + "\t" + kBookTitle});
       s.headerLines.push_back({0, 0, std::string{kHeaderFlags, kHeaderFlags} + "\t\t" + title});
       s.firstCode = e->code;
       set.sections.push_back(std::move(s));

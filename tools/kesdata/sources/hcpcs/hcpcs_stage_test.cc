@@ -45,6 +45,7 @@ TEST(HcpcsStageTest, BuildsCodesSectionsAndListingLines) {
   ASSERT_EQ(set.sections.size(), 3u);
   EXPECT_EQ(set.sections[0].firstCode, "A0021");
   EXPECT_EQ(set.sections[0].lastCode, "A0999");
+  EXPECT_EQ(set.sections[0].headerLines.at(0).text, "\x80\x80\tHCPCS Level II National Codes");
   EXPECT_EQ(set.sections[0].headerLines.at(1).text, "\xC0\xC0\t\tTransportation Services Including Ambulance");
   EXPECT_EQ(set.sections[2].headerLines.at(1).text, "\xC0\xC0\t\tChemotherapy Drugs");
   ASSERT_EQ(set.headings.size(), 3u);

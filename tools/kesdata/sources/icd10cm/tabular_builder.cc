@@ -61,15 +61,21 @@ std::string parentCode(const std::string& code, Exists exists) {
   return {};
 }
 
+// With `seventhInFull` false the 7th-character table is named, not listed: the codes below
+// a category carry their own 7th character in their descriptions, and the table stays in
+// the listing, so repeating it on every such code would only bloat the store.
 std::string notesPiece(const std::string& code, const std::string& desc,
                        const std::vector<NoteGroup>& groups,
-                       const std::vector<std::pair<std::string, std::string>>& seventh) {
+                       const std::vector<std::pair<std::string, std::string>>& seventh,
+                       bool seventhInFull = true) {
   std::string piece = code + " " + desc + "\r\n";
   for (const NoteGroup& group : groups) {
     piece += noteGroupLabel(group.kind) + ":\r\n";
     for (const std::string& note : group.notes) piece += "    " + note + "\r\n";
   }
-  if (!seventh.empty()) {
+  if (!seventh.empty() && !seventhInFull) {
+    piece += "7th characters: see " + code + " in the tabular list\r\n";
+  } else if (!seventh.empty()) {
     piece += "7th characters:\r\n";
     for (const auto& [ch, meaning] : seventh) piece += "    " + ch + "  " + meaning + "\r\n";
   }
@@ -133,7 +139,7 @@ std::vector<std::string> categoryNotePieces(const TabularXml& xml, const CodeBoo
     auto it = xml.diags.find(c);
     if (it == xml.diags.end() || (it->second.groups.empty() && it->second.seventh.empty()))
       continue;
-    chain.push_back(notesPiece(c, it->second.desc, it->second.groups, it->second.seventh));
+    chain.push_back(notesPiece(c, it->second.desc, it->second.groups, it->second.seventh, c == code));
   }
   std::reverse(chain.begin(), chain.end());
   return chain;

@@ -25,7 +25,9 @@ const std::set<int> kProcedureTermStyles = {54, 75};
 // A text record holds at most 1999 characters with its flags byte.
 constexpr size_t kMaxLineBytes = 1990;
 
-// Header lines: the block-continuation flags byte and an empty second flags byte.
+// Header lines: a section's block starts with a flags byte below 0xC0 and goes on with
+// bytes of 0xC0 or more; the second flags byte is empty.
+constexpr char kHeaderStart = '\x80';
 constexpr char kHeaderFlags = '\xC0';
 constexpr char kHeaderIncludes = '\xD0';
 constexpr char kHeaderExcludes = '\xE0';
@@ -209,17 +211,21 @@ class TabularParser {
     for (const Level* level : levels) {
       if (level->title.empty()) continue;
       ++tabs;
-      s.headerLines.push_back({0, 0, std::string{kHeaderFlags, kNoSecondFlags} + std::string(tabs, '\t') + level->title});
+      char flags = s.headerLines.empty() ? kHeaderStart : kHeaderFlags;
+      s.headerLines.push_back({0, 0, std::string{flags, kNoSecondFlags} + std::string(tabs, '\t') + level->title});
     }
     std::vector<std::string> noteLines;
     for (const Level* level : levels) {
       Mode runMode = Mode::kNone;
+      // A chapter's notes stand in the header of its sections only when it has none of its
+      // own; they are always in the categories' section notes.
+      bool inHeader = level != &chapter_ || levels.size() == 1;
       for (const auto& note : level->notes) {
         char flags = note.kind == kIncludesLine   ? kHeaderIncludes
                      : note.kind == kExcludesLine ? kHeaderExcludes
                                                   : kHeaderFlags;
         std::string indent(2 * note.depth, ' ');
-        s.headerLines.push_back({0, 0, std::string{flags, kNoSecondFlags} + indent + note.text});
+        if (inHeader) s.headerLines.push_back({0, 0, std::string{flags, kNoSecondFlags} + indent + note.text});
         Mode mode = note.kind == kIncludesLine   ? Mode::kIncludes
                     : note.kind == kExcludesLine ? Mode::kExcludes
                                                  : Mode::kNone;
@@ -321,9 +327,9 @@ class TabularParser {
              : mode_ == Mode::kExcludes ? kExcludesLine
                                         : kOtherLine;
     } else {
+      if (mode_ != Mode::kNone) colonStyles_.clear();  // the note ended: back to the terms
       mode_ = Mode::kNone;
       kind = kOtherLine;
-      colonStyles_.clear();
     }
     if (text.empty()) return;  // a bare "Includes:" label: its items follow
     while (!colonStyles_.empty() && colonStyles_.back() == style) colonStyles_.pop_back();

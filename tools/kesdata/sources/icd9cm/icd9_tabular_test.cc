@@ -40,6 +40,9 @@ const std::vector<RtfParagraph> kDiagnoses = {
     {47, "Use additional code to identify manifestation, as:"},
     {48, "diabetic cataract (366.41)"},
     {59, "Hanging term"},
+    {59, "Diabetic:"},
+    {60, "acidosis"},
+    {59, "Back out"},
     {20, "010.01\tPrimary tuberculous infection, bacteriological examination not done"},
     {17, "PSYCHOSES (290-299)"},
     {17, "ORGANIC PSYCHOTIC CONDITIONS (290-294)"},
@@ -77,6 +80,9 @@ TEST(Icd9TabularTest, ClassifiesListingLines) {
                 {"010.0", 4, "    \tUse additional code to identify manifestation, as:"},
                 {"010.0", 4, "      \tdiabetic cataract (366.41)"},
                 {"010.0", 4, "    \tHanging term"},
+                {"010.0", 4, "    \tDiabetic:"},
+                {"010.0", 4, "      \tacidosis"},
+                {"010.0", 4, "    \tBack out"},
                 {"010.01", 1, "    \t010.01\tPrimary tuberculous infection, bacteriological examination not done"},
             }));
   EXPECT_EQ(linesOf(t.set.headings[2]),
@@ -110,9 +116,8 @@ TEST(Icd9TabularTest, BuildsSectionsWithHeaderLinesAndNotes) {
   std::vector<std::string> header;
   for (const auto& h : tb.headerLines) header.push_back(h.text);
   EXPECT_EQ(header, (std::vector<std::string>{
-                        "\xC0\xFF\t1. INFECTIOUS AND PARASITIC DISEASES (001-139)",
+                        "\x80\xFF\t1. INFECTIOUS AND PARASITIC DISEASES (001-139)",
                         "\xC0\xFF\t\tTUBERCULOSIS(010-018)",
-                        "\xD0\xFF" "diseases generally recognized as communicable",
                         "\xC0\xFF" "The following fifth-digit subclassification is for use with categories 010-018:",
                         "\xC0\xFF" "[0] unspecified",
                     }));
@@ -127,7 +132,7 @@ TEST(Icd9TabularTest, BuildsSectionsWithHeaderLinesAndNotes) {
   EXPECT_EQ(t.set.sections[2].headerLines.at(1).text, "\xC0\xFF\t\tPSYCHOSES (290-299)");
   // The external-cause supplement is a chapter of its own.
   EXPECT_EQ(t.set.sections[3].headerLines.at(0).text,
-            "\xC0\xFF\tSUPPLEMENTARY CLASSIFICATION OF EXTERNAL CAUSES OF INJURY AND POISONING (E000-E999)");
+            "\x80\xFF\tSUPPLEMENTARY CLASSIFICATION OF EXTERNAL CAUSES OF INJURY AND POISONING (E000-E999)");
   EXPECT_EQ(t.set.sections[3].firstCode, "E800");
   EXPECT_FALSE(t.sectionNotes.count("E800"));
 }

@@ -1,6 +1,7 @@
 #include "sources/icd9cm/icd9cm_stage.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <set>
 
@@ -95,15 +96,13 @@ void insertCodeLine(kes::store::Heading& heading, const std::string& code, const
 
 }  // namespace
 
-uint32_t icd9TextFlags(Icd9Volume volume, std::string_view code, int depth, bool billable,
-                       std::string_view description) {
+uint32_t icd9TextFlags(Icd9Volume volume, int depth, bool billable, std::string_view description) {
   using namespace icd9flags;
   if (!billable) {
     bool proc = volume == Icd9Volume::kProcedures;
     if (depth == 0) return proc ? kThirdDigitRequired : kFourthDigitRequired;
     return proc ? kProcFourthDigitRequired : kFifthDigitRequired;
   }
-  (void)code;
   uint32_t flags = 0;
   if (containsNoCase(description, "unspecified")) flags |= kUnspecified;
   if (description.substr(0, 6) == "Other " || description.substr(0, 6) == "other ")
@@ -188,7 +187,7 @@ size_t buildIcd9Volume(Icd9Volume volume, const Icd9VolumeSources& sources, Code
     } else {
       code.longDescription = e.text;
     }
-    code.flags1 = icd9TextFlags(volume, e.code, e.depth, e.billable, code.longDescription);
+    code.flags1 = icd9TextFlags(volume, e.depth, e.billable, code.longDescription);
     if (added.count(e.code)) code.flags1 |= icd9flags::kNew;
     if (revised.count(e.code)) code.flags1 |= icd9flags::kRevised;
     auto notes = sources.tabular.sectionNotes.find(e.code);

@@ -42,8 +42,7 @@ size_t buildIcd9Volume(Icd9Volume volume, const Icd9VolumeSources& sources, Code
 
 // Flag word bits derived from a code's own text: further digits required for a header
 // code, unspecified or other specified for a billable one.
-uint32_t icd9TextFlags(Icd9Volume volume, std::string_view code, int depth, bool billable,
-                       std::string_view description);
+uint32_t icd9TextFlags(Icd9Volume volume, int depth, bool billable, std::string_view description);
 
 // Section, then heading order of the i9 set: diagnoses, E codes, V codes, procedures; the
 // set's reader scans the records in this byte order.

@@ -114,7 +114,7 @@ TEST(Icd9StageTest, ProcedureHeaderFlagsAndSetOrder) {
       {Icd9Volume::kProcedures, "01.01", 2, true, "Cisternal puncture", 0},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(icd9TextFlags(c.volume, c.code, c.depth, c.billable, c.text), c.flags) << c.code;
+    EXPECT_EQ(icd9TextFlags(c.volume, c.depth, c.billable, c.text), c.flags) << c.code;
 
   kes::store::TabularSet set;
   for (const char* key : {"/01.", "V10.", "E800.", "250.", "001."}) {

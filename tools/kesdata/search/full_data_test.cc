@@ -1,0 +1,76 @@
+// The search files of a full compile, read by the engine (skipped without compiled data).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "search/code_catalog.h"
+#include "search/icd_index.h"
+#include "search/proc_index.h"
+#include "search/word_search.h"
+
+namespace kesdata::search {
+namespace {
+
+const std::string kData = std::string(KES_TEST_PROG_DIR) + "/data/";
+
+class NoCatalog final : public kes::search::CodeCatalog {
+ public:
+  std::optional<std::string> descriptionRecord(const PackedCode&) const override { return std::nullopt; }
+  bool contains(const PackedCode&) const override { return true; }
+  std::optional<std::string> enclosingHeading(std::string_view) const override { return std::nullopt; }
+  uint32_t cptSequence(std::string_view) const override { return 0; }
+};
+
+bool haveData() { return std::filesystem::exists(kData + "searchresults.idx"); }
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string all;
+  for (const std::string& l : lines) all += l + "\n";
+  return all;
+}
+
+TEST(FullSearchData, IcdIndexesAnswerTypicalLookups) {
+  if (!haveData()) GTEST_SKIP() << "no compiled data in " << kData;
+  struct Case {
+    const char* file;
+    const char* query;
+    uint32_t codeType;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"i10", "fracture femur", 16, "S72"},
+      {"i10", "neoplasm lung", 16, "Primary Malignant"},
+      {"i10", "acetaminophen", 16, "T39.1X1"},
+      {"i9", "appendicitis", 1, "541"},
+      {"i9", "appendectomy", 2, "47.09"},
+  };
+  for (const Case& c : cases) {
+    kes::search::IcdIndex index(kData + c.file + "_index.dat", kData + c.file + "_abbrev.dat", c.file[1] == '1');
+    index.ensureLoaded();
+    EXPECT_GT(index.topWords().size(), 2u);
+    std::vector<std::string> words = index.prepareWords(c.query), out, errors;
+    EXPECT_GT(index.search(words, c.codeType, false, out, errors, false), 0) << c.query;
+    EXPECT_TRUE(errors.empty()) << c.query << ": " << joined(errors);
+    EXPECT_NE(joined(out).find(c.expected), std::string::npos) << c.query << "\n" << joined(out).substr(0, 2000);
+  }
+}
+
+TEST(FullSearchData, ProcedureIndexesAndWordSearchFindCommonTerms) {
+  if (!haveData()) GTEST_SKIP() << "no compiled data in " << kData;
+  kes::search::ProcIndex hcpcs(kData + "hcpcs_index.idx", kData + "hcpcs_index.dat", "HCPCS Results");
+  std::vector<std::string> out, searched;
+  EXPECT_GT(hcpcs.search("wheelchair", false, out, false, searched), 0);
+  EXPECT_NE(joined(out).find("K0001"), std::string::npos);
+
+  NoCatalog catalog;
+  kes::search::DoSearchResults engine(kData, catalog);
+  std::string text = "heart attack";
+  std::vector<std::string> lines;
+  ASSERT_GT(engine.search(16, text, lines, 1000), 0);
+  ASSERT_FALSE(engine.results().empty());
+  EXPECT_EQ(engine.results().front().code.ToText().substr(0, 3), "I21");
+}
+
+}  // namespace
+}  // namespace kesdata::search
