@@ -30,11 +30,16 @@ inline std::string_view readField(const char* p, size_t width) {
   return {p, nul ? static_cast<size_t>(static_cast<const char*>(nul) - p) : width};
 }
 
-// One open data file (opened through the data-file opener, closed with the object).
+// One open data file (opened through the data-file opener, closed with the object). The
+// file is mapped read-only once, so a read is a bounds check and a copy (no system call);
+// when it cannot be mapped, reads go to the file.
 class DataReader {
  public:
   // `path` is opened read-only; a missing file is reported by the opener and reads fail.
   explicit DataReader(const std::string& path);
+  ~DataReader();
+  DataReader(const DataReader&) = delete;
+  DataReader& operator=(const DataReader&) = delete;
   bool isOpen() const { return file_ != nullptr; }
   int64_t size() const { return size_; }
   // Reads `count` bytes at `offset` into `out`; false (out empty) when the range is not
@@ -42,12 +47,13 @@ class DataReader {
   bool readAt(int64_t offset, size_t count, std::string& out);
   // Reads up to `count` bytes at `offset`: what lies inside the file (maybe nothing).
   std::string readUpTo(int64_t offset, size_t count);
-  // The same into a buffer of the reader's own, valid until the next call.
+  // The same as a view, valid until the next call (or, for a mapped file, the object's end).
   std::string_view viewUpTo(int64_t offset, size_t count);
 
  private:
   FilePtr file_;
   int64_t size_ = 0;
+  const char* map_ = nullptr;
   std::string buffer_;
 };
 

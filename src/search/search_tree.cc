@@ -1,5 +1,6 @@
 #include "search/search_tree.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -37,12 +38,6 @@ bool sameKey(float a, float b) { return std::fabs(a - b) < 0.001f; }
 
 std::string attachKey(std::string_view t) { return std::string(cutAtDot(t)) + (endsInDigit(t) ? "#" : "@"); }
 
-uint64_t codeKey(const PackedCode& code) {
-  uint64_t key = 0;
-  for (uint8_t b : code.bytes()) key = (key << 8) | b;
-  return key;
-}
-
 }  // namespace
 
 PackedCode readCodeAs(const std::string& text, uint32_t type) {
@@ -51,8 +46,8 @@ PackedCode readCodeAs(const std::string& text, uint32_t type) {
   return PackedCode::FromText(text);
 }
 
-TSearchTree::TSearchTree(const CodeCatalog& catalog, const CodeRanges& ranges)
-    : catalog_(catalog), ranges_(ranges) {}
+TSearchTree::TSearchTree(const CodeCatalog& catalog, const CodeRanges& ranges, DescriptionCache* descriptions)
+    : catalog_(catalog), ranges_(ranges), descriptions_(descriptions ? *descriptions : ownDescriptions_) {}
 
 TSearchNode* TSearchTree::makeNode(const PackedCode& code, std::string text, bool range) {
   TSearchNode& node = nodes_.emplace_back();
@@ -189,19 +184,23 @@ void TSearchTree::add(const PackedCode& code) {
 }
 
 const std::optional<std::string>& TSearchTree::description(const PackedCode& code) const {
-  auto [it, added] = descriptions_.try_emplace(codeKey(code));
-  if (added) it->second = catalog_.descriptionRecord(code);
-  return it->second;
+  auto [cached, added] = descriptions_.entry(code);
+  if (!added) return *cached;
+  std::optional<std::string> record = catalog_.descriptionRecord(code);
+  if (!record) return *cached;
+  std::string& description = cached->emplace(std::move(*record));
+  description.resize(std::min({description.find('\t'), kDescriptionMax, description.size()}));
+  // ICD-10-CM lines end their description with a blank; the result tree reads them by it.
+  if (code.CodeType() == CT_ICD10CM && (description.empty() || description.back() != ' ')) description += ' ';
+  return *cached;
 }
 
 std::string TSearchTree::descriptionText(const PackedCode& code, const std::string& text) const {
-  const std::optional<std::string>& record = description(code);
-  if (!record) return {};
-  std::string description = record->substr(0, record->find('\t'));
-  if (description.size() > kDescriptionMax) description.resize(kDescriptionMax);
-  // ICD-10-CM lines end their description with a blank; the result tree reads them by it.
-  if (code.CodeType() == CT_ICD10CM && (description.empty() || description.back() != ' ')) description += ' ';
-  return text + "^" + description;
+  const std::optional<std::string>& description = this->description(code);
+  if (!description) return {};
+  std::string line;
+  line.reserve(text.size() + 1 + description->size());
+  return line.append(text).append(1, '^').append(*description);
 }
 
 std::string TSearchTree::parentChain(const std::string& t, uint32_t type) const {

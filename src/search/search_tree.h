@@ -12,6 +12,7 @@
 #include "codes/packed_code.h"
 #include "search/code_catalog.h"
 #include "search/code_ranges.h"
+#include "search/description_cache.h"
 
 namespace kes::search {
 
@@ -29,7 +30,8 @@ struct TSearchNode {
 
 class TSearchTree {
  public:
-  TSearchTree(const CodeCatalog& catalog, const CodeRanges& ranges);
+  // `descriptions`: a cache kept by the caller; null gives the tree its own.
+  TSearchTree(const CodeCatalog& catalog, const CodeRanges& ranges, DescriptionCache* descriptions = nullptr);
   TSearchTree(const TSearchTree&) = delete;
   TSearchTree& operator=(const TSearchTree&) = delete;
 
@@ -49,7 +51,7 @@ class TSearchTree {
   std::string descriptionText(const PackedCode& code, const std::string& text) const;
   std::string parentChain(const std::string& t, uint32_t type) const;
 
-  // The description of a code, fetched once per tree (parents recur on many lines).
+  // The description part of a code's record, fetched once per cache.
   const std::optional<std::string>& description(const PackedCode& code) const;
 
   const CodeCatalog& catalog_;
@@ -60,7 +62,8 @@ class TSearchTree {
   // First top-level node by attach key (text cut at its dot, whether it ends in a digit), by
   // text, and range nodes by first code: top-level nodes are only ever appended.
   std::unordered_map<std::string, TSearchNode*> topByAttachKey_, topByText_, rangeByFirst_;
-  mutable std::unordered_map<uint64_t, std::optional<std::string>> descriptions_;
+  mutable DescriptionCache ownDescriptions_;
+  DescriptionCache& descriptions_;
   int added_ = 0;
 };
 

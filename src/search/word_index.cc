@@ -100,8 +100,8 @@ long BlockIndex::blockFor(std::string_view word) const {
 std::vector<WordRecord> readWordRecords(DataReader& file, long firstRecord, int count) {
   std::vector<WordRecord> records;
   if (firstRecord < 0 || count <= 0) return records;
-  std::string bytes = file.readUpTo(static_cast<int64_t>(firstRecord) * kWordRecordSize,
-                                    static_cast<size_t>(count) * kWordRecordSize);
+  std::string_view bytes = file.viewUpTo(static_cast<int64_t>(firstRecord) * kWordRecordSize,
+                                         static_cast<size_t>(count) * kWordRecordSize);
   size_t n = bytes.size() / kWordRecordSize;
   records.reserve(n);
   for (size_t i = 0; i < n; ++i) {
@@ -114,7 +114,7 @@ std::vector<WordRecord> readWordRecords(DataReader& file, long firstRecord, int 
 std::vector<std::string> readListWords(DataReader& file, int32_t offset, int count) {
   std::vector<std::string> words;
   if (offset < 0 || count <= 0) return words;
-  std::string bytes = file.readUpTo(offset, static_cast<size_t>(count) * kListWordSize);
+  std::string_view bytes = file.viewUpTo(offset, static_cast<size_t>(count) * kListWordSize);
   size_t n = bytes.size() / kListWordSize;
   for (size_t i = 0; i < n; ++i) words.emplace_back(readField(bytes.data() + i * kListWordSize, kListWordSize));
   return words;

@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kMaxExpansion = 5;
 constexpr int kMaxFamily = 20;
+constexpr size_t kMaxCachedDescriptions = 40000;
 
 bool equalsNoCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && compareNoCase(a, b) == 0;
@@ -31,7 +32,8 @@ int32_t baseWeight(WordType type) {
 
 }  // namespace
 
-// The files a search reads, open for one search only.
+// The files a search reads: opened on the first search and mapped for the object's life, so
+// a search reads hit lists and word records in place instead of opening five files.
 struct DoSearchResults::SearchFiles {
   explicit SearchFiles(const std::string& dir)
       : hits(dir + "searchresults.dat"),
@@ -190,7 +192,6 @@ int DoSearchResults::search(uint32_t categoryMask, std::string& text, std::vecto
 
   if (!terms.empty()) {
     searchTerms(terms, cap < 0 ? 0 : static_cast<size_t>(cap));
-    files_.reset();
     emitResults(lines, cap);
   } else {
     results_.clear();
@@ -362,7 +363,9 @@ void DoSearchResults::emitResults(std::vector<std::string>& lines, int cap) {
   }
   lines.emplace_back("PROCEED");
   categoryUnion_ = 0;
-  TSearchTree tree(catalog_, ranges_);
+  // Bounds the memory of a long-lived window: a full cache starts again empty.
+  if (descriptions_.size() > kMaxCachedDescriptions) descriptions_.clear();
+  TSearchTree tree(catalog_, ranges_, &descriptions_);
   int passed = 0;
   for (const Hit& h : results_) {
     if (passed >= cap) break;

@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "codes/packed_code.h"
+#include "search/cached_catalog.h"
 #include "search/code_catalog.h"
 #include "search/code_map.h"
 #include "search/code_ranges.h"
+#include "search/search_tree.h"
 #include "search/word_index.h"
 
 namespace kes::search {
@@ -57,14 +59,14 @@ class DoSearchResults {
  private:
   struct SearchFiles;
   void load();
-  SearchFiles& files() const;  // opened on first use, closed at the end of a search
+  SearchFiles& files() const;  // opened on first use, kept with the object
   // Ranks the codes every term hits; the first `cap` of them in their final order.
   void searchTerms(const std::vector<std::string>& terms, size_t cap);
   void emitResults(std::vector<std::string>& lines, int cap);
   void mergeTermList(const std::string& term, std::vector<Hit>& out);
 
   std::string dataDir_;
-  const CodeCatalog& catalog_;
+  CachedCatalog catalog_;  // what result grouping asks, remembered across searches
   WordIndex index_;
   BlockIndex synonymBlocks_;
   BlockIndex rootBlocks_;
@@ -80,6 +82,7 @@ class DoSearchResults {
   std::vector<Hit> synonymHits_, familyHits_;
   std::vector<CodeMap> termWeights_;
   std::vector<HitRecord> hitBuffer_;  // the read buffer of one word
+  DescriptionCache descriptions_;     // shared by the result trees of every search
 };
 
 // Sorts by descending weight with the engine's own quicksort, whose order of equal weights

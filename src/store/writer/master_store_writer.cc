@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_map>
 
 #include "store/record_types.h"
 #include "store/writer/btree_writer.h"
@@ -87,13 +88,22 @@ class EntryBuilder {
   int64_t entry_ = 0;
   uint32_t flags_ = 0;
   std::string error_;
+  std::unordered_map<std::string, int64_t> sharedShortTexts_;
+  std::unordered_map<std::string, int64_t> sharedCompressedTexts_;
 };
 
+// Notes repeat across the codes of a category and chapter: each distinct text is stored once
+// and shared by offset, which the read-only store allows.
 bool EntryBuilder::shortText(std::string_view text, int64_t* at) {
   if (text.size() > kMaxShortText) return fail("text longer than 32767 characters");
+  if (auto known = sharedShortTexts_.find(std::string(text)); known != sharedShortTexts_.end()) {
+    *at = known->second;
+    return true;
+  }
   *at = data_.size();
   data_.put16(static_cast<int16_t>(text.size()));
   data_.putText(text);
+  sharedShortTexts_.emplace(text, *at);
   return true;
 }
 
@@ -108,6 +118,10 @@ bool EntryBuilder::prefixedText(std::string_view text, int64_t* at) {
 }
 
 bool EntryBuilder::compressedText(std::string_view text, int64_t* at) {
+  if (auto known = sharedCompressedTexts_.find(std::string(text)); known != sharedCompressedTexts_.end()) {
+    *at = known->second;
+    return true;
+  }
   uLongf packedLength = compressBound(text.size());
   std::vector<uint8_t> packed(packedLength);
   if (text.size() > static_cast<size_t>(INT32_MAX) ||
@@ -118,6 +132,7 @@ bool EntryBuilder::compressedText(std::string_view text, int64_t* at) {
   data_.put32(static_cast<int32_t>(text.size()));
   data_.put32(static_cast<int32_t>(packedLength));
   data_.putBytes(packed.data(), packedLength);
+  sharedCompressedTexts_.emplace(text, *at);
   return true;
 }
 

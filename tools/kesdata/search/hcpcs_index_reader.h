@@ -11,4 +11,9 @@ namespace kesdata::search {
 
 std::vector<ProcIndexLine> readHcpcsIndexText(std::string_view text);
 
+// The rows of the HCPCS Table of Drugs (drug, unit, routes, codes in columns) as index lines
+// for the word index: "Methotrexate sodium, intravenous intramuscular injection, J9250".
+// Brand-name lines ("Folex, see Methotrexate sodium") and notes are left out.
+std::vector<std::string> readHcpcsDrugTable(std::string_view text);
+
 }  // namespace kesdata::search

@@ -1,8 +1,9 @@
 // The ICD alphabetic index file (i9_index.dat, i10_index.dat): a 4-byte offset of the top
-// directory, then blocks. Every main term points to a leaf chain of its subterms, each
-// subterm to the leaf chain of its own subterms; the main terms, sorted, are grouped in
-// main-term chains of at most six blocks, and the top directory lists the first word of
-// each chain.
+// directory, the top directory and the main-term chains as whole 2400-byte blocks one after
+// another (so that a reader finds them by offset or by reading on), then the entry trees.
+// Every main term points to the leaf chain of its subterms, each subterm to the leaf chain of
+// its own; the sorted main terms form chains of at most six blocks, and the top directory
+// holds the first main term of each chain.
 #pragma once
 
 #include <cstdint>

@@ -184,6 +184,12 @@ bool runIndexFiles(CompileContext& ctx, CodeModel& model) {
     hcpcsIndex.terms.push_back({0, e.text, "", "", "", {}});
     for (const ProcIndexLine& c : e.children) hcpcsIndex.terms.push_back({1, c.text, "", "", "", {}});
   }
+  // The Table of Drugs names each drug's routes: "injection" finds the injected drugs.
+  if (fs::path drugs = hcpcsFile.parent_path() / "2019-Table-of-Drugs.txt"; fs::exists(drugs)) {
+    std::vector<std::string> rows = readHcpcsDrugTable(readFile(drugs));
+    for (std::string& row : rows) hcpcsIndex.terms.push_back({0, std::move(row), "", "", "", {}});
+    report.read("HCPCS Table of Drugs rows", rows.size());
+  }
   model.indexes.push_back(std::move(hcpcsIndex));
 
   if (!writeProcIndex(cptIndexEntries(model), ctx.outDir / "cpt_index", stats, error)) {

@@ -150,5 +150,20 @@ TEST(HcpcsIndexReader, DropsPageHeadingsAndLettersAndNestsSubterms) {
   EXPECT_EQ(entries[2].text, "Bed, E0250");
 }
 
+TEST(HcpcsIndexReader, DrugTableRowsNameTheirRoutes) {
+  const char* text =
+      "                           2019 Table of Drugs\n"
+      "IV - Intravenous administration\n"
+      "Acyclovir                                           5 mg                        J0133\n"
+      "Adrenalin, epinephrine                             0.1 mg           SC, IM      J0171\n"
+      "Folex, see Methotrexate sodium\n"
+      "Acetylcysteine, unit dose form                        per gram                 INH      J7604, J7608\r\n"
+      "                                                                 1\n";
+  EXPECT_EQ(readHcpcsDrugTable(text),
+            (std::vector<std::string>{"Acyclovir, J0133",
+                                      "Adrenalin, epinephrine, subcutaneous injection intramuscular injection, J0171",
+                                      "Acetylcysteine, unit dose form, inhalation, J7604, J7608"}));
+}
+
 }  // namespace
 }  // namespace kesdata::search

@@ -28,12 +28,14 @@ std::string plainText(std::string_view text) {
 void addSectionHeadings(const kes::store::TabularSet& set, const CodeBook& book, std::vector<CodeDoc>& docs,
                         const std::unordered_map<uint64_t, size_t>& byCode) {
   for (const kes::store::Section& s : set.sections) {
-    if (s.headerLines.empty()) continue;
-    std::string heading = plainText(s.headerLines.front().text);
     for (const Code& c : book.codes()) {
       if (c.text.size() != s.firstCode.size() || c.text < s.firstCode || c.text > s.lastCode) continue;
       auto it = byCode.find(keyOf(c.packed));
-      if (it != byCode.end()) docs[it->second].headings.push_back(heading);
+      if (it == byCode.end()) continue;
+      // Nearest heading first.
+      for (auto line = s.headerLines.rbegin(); line != s.headerLines.rend(); ++line) {
+        docs[it->second].headings.push_back(plainText(line->text));
+      }
     }
   }
 }

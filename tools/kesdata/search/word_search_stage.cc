@@ -42,7 +42,7 @@ void addTabular(const fs::path& sources, SearchCorpus& corpus, Report& report) {
 
 std::string sectionHeading(const kes::store::Section& s) {
   if (s.headerLines.empty()) return {};
-  std::string_view t = s.headerLines.front().text;
+  std::string_view t = s.headerLines.back().text;  // the nearest heading
   size_t b = 0;
   while (b < t.size() && (static_cast<unsigned char>(t[b]) < 0x20 || static_cast<unsigned char>(t[b]) >= 0x80)) ++b;
   return trim(t.substr(b));

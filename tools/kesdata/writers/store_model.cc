@@ -28,7 +28,12 @@ void stampSet(kes::store::TabularSet& set, std::initializer_list<const CodeBook*
   for (kes::store::Heading& heading : set.headings) {
     const Code* code = nullptr;
     for (kes::store::ListingLine& line : heading.lines) {
-      if (!code || code->text != line.code) code = findByText(books, line.code);
+      // Only the code's own line carries its colours; its notes stay plain.
+      if (line.kind != 1) continue;
+      // Procedure lines are keyed "/01.2" so that they sort apart from diagnoses.
+      std::string_view text = line.code;
+      if (!text.empty() && text.front() == '/') text.remove_prefix(1);
+      if (!code || code->text != text) code = findByText(books, std::string(text));
       if (!code) continue;
       line.text.w1 |= code->flags1;
       line.text.w2 |= code->flags2;

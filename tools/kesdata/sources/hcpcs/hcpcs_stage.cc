@@ -57,9 +57,11 @@ const HcpcsSectionTitle* hcpcsSectionOf(std::string_view code) {
 
 size_t buildHcpcs(const HcpcsFile& file, const std::map<std::string, std::string>& notes, int year,
                   CodeBook& book, kes::store::TabularSet& set, Report* report) {
+  // Codes terminated before the release year are the deleted codes of earlier years.
+  const std::string yearStart = std::to_string(year) + "0101";
   std::vector<const HcpcsEntry*> current;
   for (const auto& e : file.codes)
-    if (e.terminationDate.empty()) current.push_back(&e);
+    if (e.terminationDate.empty() || e.terminationDate >= yearStart) current.push_back(&e);
   std::stable_sort(current.begin(), current.end(),
                    [](const HcpcsEntry* a, const HcpcsEntry* b) { return a->code < b->code; });
 

@@ -21,7 +21,7 @@ struct HcpcsSectionTitle {
 };
 const HcpcsSectionTitle* hcpcsSectionOf(std::string_view code);
 
-// Adds the file's current codes (those without a termination date) to `book` and builds
+// Adds the file's current codes (not terminated before `year`) to `book` and builds
 // the tabular part in `set`. Returns the number of codes added.
 size_t buildHcpcs(const HcpcsFile& file, const std::map<std::string, std::string>& notes, int year,
                   CodeBook& book, kes::store::TabularSet& set, Report* report);

@@ -29,13 +29,15 @@ TEST(HcpcsStageTest, BuildsCodesSectionsAndListingLines) {
                 entry("A0999", "Unlisted ambulance service"),
                 entry("A4206", "Syringe with needle, sterile, 1 cc or less, each"),
                 entry("A0080", "Gone", 'D', "20181231"),
+                entry("A0090", "Ends during the year", 'N', "20190630"),
                 entry("J9000", "Injection, doxorubicin hydrochloride, 10 mg")};
   std::map<std::string, std::string> notes = {{"0017", "SEE CIM 60-9."}};
   CodeBook book(CT_HCPCS);
   kes::store::TabularSet set;
   Report report;
-  EXPECT_EQ(buildHcpcs(file, notes, 2019, book, set, &report), 4u);
-  EXPECT_EQ(book.find("A0080"), nullptr);  // terminated
+  EXPECT_EQ(buildHcpcs(file, notes, 2019, book, set, &report), 5u);
+  EXPECT_EQ(book.find("A0080"), nullptr);  // terminated before the release year
+  EXPECT_NE(book.find("A0090"), nullptr);
   const Code* a = book.find("A0021");
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->flags1, 1u);
@@ -50,7 +52,7 @@ TEST(HcpcsStageTest, BuildsCodesSectionsAndListingLines) {
   EXPECT_EQ(set.sections[2].headerLines.at(1).text, "\xC0\xC0\t\tChemotherapy Drugs");
   ASSERT_EQ(set.headings.size(), 3u);
   EXPECT_EQ(set.headings[1].key, "A4206");
-  ASSERT_EQ(set.headings[0].lines.size(), 2u);
+  ASSERT_EQ(set.headings[0].lines.size(), 3u);
   const auto& line = set.headings[0].lines[0];
   EXPECT_EQ(line.code, "A0021");
   EXPECT_EQ(line.kind, 1);
@@ -91,7 +93,7 @@ TEST(HcpcsStageTest, RealReleaseFileLandsInTheModel) {
   HcpcsFile file = parseHcpcsFile(readZipEntry(zip, "HCPC2019_CONTR_ANWEB.txt").data, "f", nullptr);
   size_t current = 0;
   for (const auto& e : file.codes) {
-    if (!e.terminationDate.empty()) continue;
+    if (!e.terminationDate.empty() && e.terminationDate < "20190101") continue;
     ++current;
     const Code* c = model.hcpcs.find(e.code);
     ASSERT_NE(c, nullptr) << e.code;
