@@ -14,17 +14,6 @@ namespace {
 
 constexpr const char* kNoDescription = "<No description available>";
 
-uint32_t descriptionRecordType(uint32_t codeType) {
-  switch (codeType) {
-    case CT_ICD9_VOL12:
-    case CT_ICD9_VOL3: return BT_ICD9_DESC;
-    case CT_CPT: return BT_CPT_DESC;
-    case CT_HCPCS: return BT_HCPCS_DESC;
-    case CT_ICD10CM: return BT_ICD10_DESC;
-    default: return 0;
-  }
-}
-
 // The text of one record: asks the size, then fetches. Null when the store has no record.
 std::optional<std::string> fetchText(const PackedCode& code, uint32_t type) {
   if (!g_index) return std::nullopt;

@@ -26,6 +26,15 @@ class CodeCatalog {
   virtual uint32_t cptSequence(std::string_view codeText) const = 0;
 };
 
+// A catalog that knows no code: for ranking alone, where no result line is read.
+class NoCatalog final : public CodeCatalog {
+ public:
+  std::optional<std::string> descriptionRecord(const PackedCode&) const override { return std::nullopt; }
+  bool contains(const PackedCode&) const override { return true; }
+  std::optional<std::string> enclosingHeading(std::string_view) const override { return std::nullopt; }
+  uint32_t cptSequence(std::string_view) const override { return 0; }
+};
+
 // The catalog over the process-wide master store, tabular sets and CPT sequence list
 // (g_index, g_codeSeq); answers "nothing" while they are not open.
 CodeCatalog& storeCatalog();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -58,12 +59,12 @@ class CodeMap {
     int32_t value = 0;
     uint32_t generation = 0;
   };
-  size_t hash(uint64_t key) const {
-    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & (slots_.size() - 1);
-  }
+  // Fibonacci hashing: the top bits of the product depend on every bit of the key.
+  size_t hash(uint64_t key) const { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_); }
   void rehash(size_t capacity) {
     std::vector<Slot> old = std::move(slots_);
     slots_.assign(capacity, Slot{});
+    shift_ = 64 - std::countr_zero(capacity);
     for (const Slot& s : old)
       if (s.generation == generation_) {
         size_t i = hash(s.key);
@@ -73,6 +74,7 @@ class CodeMap {
   }
   std::vector<Slot> slots_;
   size_t size_ = 0;
+  int shift_ = 64;
   uint32_t generation_ = 1;
 };
 

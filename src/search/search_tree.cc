@@ -9,6 +9,7 @@ namespace kes::search {
 namespace {
 
 constexpr size_t kDescriptionMax = 4000;
+constexpr size_t kLineReserve = 256;  // most result lines fit
 
 bool isIcd(uint32_t type) { return type == CT_ICD9_VOL12 || type == CT_ICD9_VOL3 || type == CT_ICD10CM; }
 
@@ -195,37 +196,39 @@ const std::optional<std::string>& TSearchTree::description(const PackedCode& cod
   return *cached;
 }
 
-std::string TSearchTree::descriptionText(const PackedCode& code, const std::string& text) const {
+bool TSearchTree::appendDescribed(std::string& line, const PackedCode& code, std::string_view text) const {
   const std::optional<std::string>& description = this->description(code);
-  if (!description) return {};
-  std::string line;
-  line.reserve(text.size() + 1 + description->size());
-  return line.append(text).append(1, '^').append(*description);
+  if (!description) return false;
+  line.append(text).append(1, '^').append(*description);
+  return true;
 }
 
-std::string TSearchTree::parentChain(const std::string& t, uint32_t type) const {
+void TSearchTree::appendParentChain(std::string& line, const std::string& t, uint32_t type) const {
+  const size_t start = line.size();
+  auto noDescription = [&] {
+    line.resize(start);
+    line.append(kNoDescription).append(1, '\n');
+  };
   const size_t dot = t.find('.');
   const size_t after = t.size() - dot - 1;
-  std::string chain;
   if (type == CT_ICD10CM) {
     if (after >= 2) {
-      for (size_t len = after - 1; len >= 1 && chain.empty(); --len) {
+      bool found = false;
+      for (size_t len = after - 1; len >= 1 && !found; --len) {
         std::string parent = t.substr(0, dot + 1 + len);
-        std::string d = descriptionText(readCodeAs(parent, type), parent);
-        if (!d.empty()) chain = d + "~";
+        found = appendDescribed(line, readCodeAs(parent, type), parent);
       }
-      if (chain.empty()) return std::string(kNoDescription) + "\n";
+      if (!found) return noDescription();
+      line += '~';
     }
   } else if (after == 2) {
     std::string sub = t.substr(0, dot + 2);
-    std::string d = descriptionText(readCodeAs(sub, type), sub);
-    if (d.empty()) return std::string(kNoDescription) + "\n";
-    chain = d + "~";
+    if (!appendDescribed(line, readCodeAs(sub, type), sub)) return noDescription();
+    line += '~';
   }
   std::string category = t.substr(0, dot);
-  std::string d = descriptionText(readCodeAs(category, type), category);
-  if (d.empty()) return std::string(kNoDescription) + "\n";
-  return chain + d + "\n";
+  if (!appendDescribed(line, readCodeAs(category, type), category)) return noDescription();
+  line += '\n';
 }
 
 void TSearchTree::list(std::vector<std::string>& lines) const {
@@ -250,17 +253,22 @@ void TSearchTree::list(std::vector<std::string>& lines) const {
       lines.push_back("-1\n");
       continue;
     }
-    std::string text = descriptionText(node->code, node->text);
-    if (text.empty()) {
+    // Each line is built in place: no temporary strings per part.
+    std::string line;
+    line.reserve(kLineReserve);
+    if (!appendDescribed(line, node->code, node->text)) {
       lines.emplace_back(kNoDescription);
       continue;
     }
-    if (type == CT_CPT || type == CT_HCPCS)
-      lines.push_back(text + "~" + currentRange + "\n");
-    else if (node->text.find('.') != std::string::npos)
-      lines.push_back(text + "~" + parentChain(node->text, type));
-    else
-      lines.push_back(text + "\n");
+    if (type == CT_CPT || type == CT_HCPCS) {
+      line.append(1, '~').append(currentRange).append(1, '\n');
+    } else if (node->text.find('.') != std::string::npos) {
+      line += '~';
+      appendParentChain(line, node->text, type);
+    } else {
+      line += '\n';
+    }
+    lines.push_back(std::move(line));
   }
 }
 

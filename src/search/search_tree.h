@@ -48,8 +48,10 @@ class TSearchTree {
   TSearchNode* addChild(TSearchNode* parent, const PackedCode& code, const std::string& text);
   TSearchNode* findAttachNode(const std::string& t, uint32_t type) const;
   void addPath(TSearchNode* node, const std::string& t, uint32_t type);
-  std::string descriptionText(const PackedCode& code, const std::string& text) const;
-  std::string parentChain(const std::string& t, uint32_t type) const;
+  // Appends "text^description"; false (nothing appended) when the code has no description.
+  bool appendDescribed(std::string& line, const PackedCode& code, std::string_view text) const;
+  // Appends the descriptions of a dotted ICD code's parents and the line end.
+  void appendParentChain(std::string& line, const std::string& t, uint32_t type) const;
 
   // The description part of a code's record, fetched once per cache.
   const std::optional<std::string>& description(const PackedCode& code) const;

@@ -11,21 +11,10 @@
 namespace kes::search {
 namespace {
 
-uint32_t descriptionType(uint32_t codeType) {
-  switch (codeType) {
-    case CT_ICD9_VOL12:
-    case CT_ICD9_VOL3: return BT_ICD9_DESC;
-    case CT_CPT: return BT_CPT_DESC;
-    case CT_HCPCS: return BT_HCPCS_DESC;
-    case CT_ICD10CM: return BT_ICD10_DESC;
-    default: return 0;
-  }
-}
-
 class StoreCatalog final : public CodeCatalog {
  public:
   std::optional<std::string> descriptionRecord(const PackedCode& code) const override {
-    uint32_t type = descriptionType(code.CodeType());
+    uint32_t type = descriptionRecordType(code.CodeType());
     if (!g_index || type == 0) return std::nullopt;
     // Descriptions are short: one fetch into a local buffer, the size asked only when larger.
     char local[4096];

@@ -330,30 +330,36 @@ void DoSearchResults::searchTerms(const std::vector<std::string>& terms, size_t 
   if (lists.size() > 1 && fewest != 0) std::swap(lists[0], lists[fewest]);
 
   results_.clear();
-  if (lists.size() == 1) {
+  if (lists.size() == 1)
     results_ = lists[0];
-  } else {
-    // The first occurrence of each code in every other list, as a linear search finds it.
-    std::vector<CodeMap>& weights = termWeights_;
-    weights.resize(lists.size());
-    for (size_t j = 1; j < lists.size(); ++j) {
-      weights[j].reset(lists[j].size());
-      for (const Hit& h : lists[j]) weights[j].insert(h.code, h.weight);
-    }
-    for (const Hit& h : lists[0]) {
-      int64_t sum = h.weight;
-      bool everywhere = true;
-      for (size_t j = 1; j < lists.size() && everywhere; ++j) {
-        const int32_t* weight = weights[j].find(h.code);
-        if (!weight)
-          everywhere = false;
-        else
-          sum += *weight;
-      }
-      if (everywhere) results_.push_back({h.code, static_cast<int32_t>(sum / static_cast<int64_t>(lists.size()))});
+  else
+    intersectLists(lists);
+  sortByWeight(results_, cap);
+}
+
+void DoSearchResults::intersectLists(const std::vector<std::vector<Hit>>& lists) {
+  // Only the codes of the first (shortest) list can be in every list: tally those alone,
+  // from the first hit of each code in every other list, instead of indexing every list.
+  CodeMap& slots = positions_;
+  slots.reset(lists[0].size());
+  tallies_.clear();
+  for (const Hit& h : lists[0])
+    if (slots.insert(h.code, static_cast<int32_t>(tallies_.size())).second) tallies_.push_back({});
+  for (size_t j = 1; j < lists.size(); ++j) {
+    for (const Hit& h : lists[j]) {
+      const int32_t* slot = slots.find(h.code);
+      if (!slot) continue;
+      Tally& tally = tallies_[static_cast<size_t>(*slot)];
+      if (tally.lists != j - 1) continue;  // missed by an earlier list, or already counted in this one
+      tally.sum += h.weight;
+      tally.lists = j;
     }
   }
-  sortByWeight(results_, cap);
+  const auto n = static_cast<int64_t>(lists.size());
+  for (const Hit& h : lists[0]) {
+    const Tally& tally = tallies_[static_cast<size_t>(*slots.find(h.code))];
+    if (tally.lists == lists.size() - 1) results_.push_back({h.code, static_cast<int32_t>((h.weight + tally.sum) / n)});
+  }
 }
 
 void DoSearchResults::emitResults(std::vector<std::string>& lines, int cap) {

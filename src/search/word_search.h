@@ -62,6 +62,8 @@ class DoSearchResults {
   SearchFiles& files() const;  // opened on first use, kept with the object
   // Ranks the codes every term hits; the first `cap` of them in their final order.
   void searchTerms(const std::vector<std::string>& terms, size_t cap);
+  // The codes of lists[0] that every other list has, with their mean weights, into results_.
+  void intersectLists(const std::vector<std::vector<Hit>>& lists);
   void emitResults(std::vector<std::string>& lines, int cap);
   void mergeTermList(const std::string& term, std::vector<Hit>& out);
 
@@ -80,7 +82,11 @@ class DoSearchResults {
   CodeMap positions_;                 // reused by every list merge
   std::vector<std::vector<Hit>> termLists_;
   std::vector<Hit> synonymHits_, familyHits_;
-  std::vector<CodeMap> termWeights_;
+  struct Tally {
+    int64_t sum = 0;   // weights of the code's first hit in the other lists
+    size_t lists = 0;  // how many of the other lists, in order, have it
+  };
+  std::vector<Tally> tallies_;
   std::vector<HitRecord> hitBuffer_;  // the read buffer of one word
   DescriptionCache descriptions_;     // shared by the result trees of every search
 };

@@ -135,6 +135,43 @@ TEST_F(WordSearchTest, ResultLinesAndCap) {
   EXPECT_EQ(lines, std::vector<std::string>{"ERROR"});
 }
 
+TEST_F(WordSearchTest, ReusedEngineAnswersLikeFreshOnes) {
+  // One engine keeps its files, descriptions and catalog answers from search to search; every
+  // answer must still be the one an engine made for that search alone gives.
+  words["HIP"] = {{"821.00", 7}, {"821.00", 90}};  // listed twice: each occurrence is intersected
+  write();
+  catalog.descriptions = {{"821", "Fracture of other parts of femur\tFEMUR FRACTURE"}, {"821.0", "Shaft, closed"},
+                          {"821.00", "Unspecified part"}, {"820", "Fracture of neck of femur"},
+                          {"820.8", "Unspecified part, closed\tother form"}, {"550.90", "Inguinal hernia"}};
+  struct Case {
+    const char* query;
+    uint32_t mask;
+    int cap;
+  };
+  const Case cases[] = {{"fracture femur", 255, 1000}, {"femur", 255, 2},          {"hernia repair", 255, 1000},
+                        {"fracture hip", 255, 1000},   {"fracture femur", 255, 1}, {"femur", CT_ICD10CM, 1000},
+                        {"femur", 255, 1000}};
+  DoSearchResults reused(dataDir(), catalog);
+  for (const auto& c : cases) {
+    DoSearchResults fresh(dataDir(), catalog);
+    std::string reusedText = c.query, freshText = c.query;
+    std::vector<std::string> reusedLines, freshLines;
+    EXPECT_EQ(reused.search(c.mask, reusedText, reusedLines, c.cap), fresh.search(c.mask, freshText, freshLines, c.cap))
+        << c.query;
+    EXPECT_EQ(reusedText, freshText) << c.query;
+    EXPECT_EQ(reusedLines, freshLines) << c.query;
+    for (const auto& line : reusedLines) EXPECT_EQ(line.find('\t'), std::string::npos) << line;
+    std::vector<std::pair<std::string, int>> a, b;
+    for (size_t i = 0; i < reused.results().size() && i < static_cast<size_t>(c.cap); ++i) {
+      a.emplace_back(reused.results()[i].code.ToText(), reused.results()[i].weight);
+      b.emplace_back(fresh.results()[i].code.ToText(), fresh.results()[i].weight);
+    }
+    EXPECT_EQ(a, b) << c.query;
+  }
+  // HIP's list is the shorter one, so both of its hits meet FRACTURE's 810000.
+  EXPECT_EQ(ranked("fracture hip"), (std::vector<std::pair<std::string, int>>{{"821.00", 850000}, {"821.00", 808500}}));
+}
+
 // The quicksort as a plain loop, to check the engine's faster form against.
 void referenceSort(std::vector<Hit>& h, long lo, long hi) {
   if (lo >= hi) return;

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "codes/code_types.h"
+
 enum RecordType : uint32_t {
   BT_CPT_GUIDELINE = 1,
   BT_CPT_LAY = 2,
@@ -45,3 +47,15 @@ enum StoreResult : int {
 constexpr int kMedicareRecordSize = 968;
 constexpr int kDrgRecordSize = 144;
 constexpr int kDrgBlockSize = 744;
+
+// The record type holding a code's description, by code type; 0 for no code type.
+inline uint32_t descriptionRecordType(uint32_t codeType) {
+  switch (codeType) {
+    case CT_ICD9_VOL12:
+    case CT_ICD9_VOL3: return BT_ICD9_DESC;
+    case CT_CPT: return BT_CPT_DESC;
+    case CT_HCPCS: return BT_HCPCS_DESC;
+    case CT_ICD10CM: return BT_ICD10_DESC;
+    default: return 0;
+  }
+}

@@ -15,15 +15,6 @@
 
 namespace {
 
-// Ranking needs no descriptions: the result lines are not looked at.
-class NoCatalog final : public kes::search::CodeCatalog {
- public:
-  std::optional<std::string> descriptionRecord(const PackedCode&) const override { return std::nullopt; }
-  bool contains(const PackedCode&) const override { return true; }
-  std::optional<std::string> enclosingHeading(std::string_view) const override { return std::nullopt; }
-  uint32_t cptSequence(std::string_view) const override { return 0; }
-};
-
 void printRate(const std::string& name, const searcheval::Tally& t) {
   auto pct = [&](int n) { return t.queries ? 100.0 * n / t.queries : 0.0; };
   std::cout << std::left << std::setw(10) << name << std::right << std::setw(6) << t.queries << "  top-1 "
@@ -52,7 +43,7 @@ int main(int argc, char** argv) {
   std::vector<searcheval::EvalQuery> queries = searcheval::parseQueries(buffer.str(), errors);
   for (const std::string& e : errors) std::cerr << queriesFile << ": " << e << "\n";
 
-  NoCatalog catalog;
+  kes::search::NoCatalog catalog;
   kes::search::DoSearchResults engine(dataDir, catalog);
   std::map<std::string, searcheval::Tally> byMode;
   searcheval::Tally overall;

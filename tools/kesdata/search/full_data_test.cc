@@ -14,14 +14,6 @@ namespace {
 
 const std::string kData = std::string(KES_TEST_PROG_DIR) + "/data/";
 
-class NoCatalog final : public kes::search::CodeCatalog {
- public:
-  std::optional<std::string> descriptionRecord(const PackedCode&) const override { return std::nullopt; }
-  bool contains(const PackedCode&) const override { return true; }
-  std::optional<std::string> enclosingHeading(std::string_view) const override { return std::nullopt; }
-  uint32_t cptSequence(std::string_view) const override { return 0; }
-};
-
 bool haveData() { return std::filesystem::exists(kData + "searchresults.idx"); }
 
 std::string joined(const std::vector<std::string>& lines) {
@@ -63,7 +55,7 @@ TEST(FullSearchData, ProcedureIndexesAndWordSearchFindCommonTerms) {
   EXPECT_GT(hcpcs.search("wheelchair", false, out, false, searched), 0);
   EXPECT_NE(joined(out).find("K0001"), std::string::npos);
 
-  NoCatalog catalog;
+  kes::search::NoCatalog catalog;
   kes::search::DoSearchResults engine(kData, catalog);
   std::string text = "heart attack";
   std::vector<std::string> lines;

@@ -129,6 +129,23 @@ TEST(IndexTreeBuilder, MarksVolumesAndMergesSharedMainTerms) {
   EXPECT_EQ(lines[1].text, "APPENDECTOMY\t47.09**");
 }
 
+TEST(IndexTreeBuilder, HypertensionRowsKeepTheirOwnColumnLabels) {
+  AlphaIndex dx;
+  dx.name = "icd9cm";
+  dx.columns = {"Malignant Primary", "Malignant Secondary", "Ca in situ", "Benign", "Uncertain Behavior", "Unspecified"};
+  IndexTerm neoplasm{0, "Neoplasm, lung", "", "", "", {"162.9", "197.0", "231.2", "212.3", "235.7", "239.1"}};
+  IndexTerm hypertension{0, "Hypertension", "", "", "", {"401.0", "401.1", "401.9"}};
+  dx.terms = {neoplasm, hypertension};
+  std::vector<IndexLine> lines = buildIndexTree(dx, "");
+  ASSERT_EQ(lines.size(), 2u);
+  ASSERT_EQ(lines[0].children.size(), 6u);
+  EXPECT_EQ(lines[0].children[0].text, "\xAB 162.9");  // Primary Malignant
+  ASSERT_EQ(lines[1].children.size(), 3u);
+  EXPECT_EQ(lines[1].children[0].text, "MALIGNANT 401.0");
+  EXPECT_EQ(lines[1].children[1].text, "\xAE 401.1");  // Benign
+  EXPECT_EQ(lines[1].children[2].text, "\xB0 401.9");  // Unspecified
+}
+
 TEST(HcpcsIndexReader, DropsPageHeadingsAndLettersAndNestsSubterms) {
   const char* text =
       "2019 HCPCS Alpha-Numeric Index                    1\n"

@@ -10,6 +10,8 @@ namespace kesdata::search {
 namespace {
 
 constexpr int kFirstNeoplasmByte = 171;
+constexpr int kBenignByte = 174;
+constexpr int kUnspecifiedByte = 176;
 constexpr int kFirstIcd9DrugByte = 177;
 
 int icd10DrugByte(const std::string& column) {
@@ -72,13 +74,21 @@ std::vector<IndexLine> buildIndexTree(const AlphaIndex& index, const std::string
   for (size_t c = 0; c < bytes.size(); ++c) {
     heads.push_back(bytes[c] ? std::string(1, static_cast<char>(bytes[c])) : upper(index.columns[c]));
   }
+  // The hypertension table of the same index has three columns of its own (malignant,
+  // benign, unspecified): only the last two have heading bytes of the same meaning.
+  bool neoplasmColumns = !bytes.empty() && bytes[0] == kFirstNeoplasmByte;
+  const std::vector<std::string> hypertensionHeads = {"MALIGNANT", std::string(1, static_cast<char>(kBenignByte)),
+                                                      std::string(1, static_cast<char>(kUnspecifiedByte))};
+  if (neoplasmColumns) heads.push_back(hypertensionHeads[0]);
   std::vector<IndexLine> mains;
   std::vector<IndexLine*> path;  // the open line of each level
   for (const IndexTerm& term : index.terms) {
     IndexLine line{indexLineText(term) + mark, {}};
+    bool hypertensionRow = neoplasmColumns && term.cells.size() == hypertensionHeads.size();
     for (size_t c = 0; c < term.cells.size() && c < bytes.size(); ++c) {
       if (term.cells[c].empty()) continue;
-      line.children.push_back({heads[c] + " " + term.cells[c] + mark, {}});
+      const std::string& head = hypertensionRow ? hypertensionHeads[c] : heads[c];
+      line.children.push_back({head + " " + term.cells[c] + mark, {}});
     }
     size_t level = static_cast<size_t>(std::max(0, term.level));
     if (level > path.size()) level = path.size();  // a skipped level hangs on the deepest open line

@@ -17,14 +17,6 @@ namespace {
 
 using kes::test::TempDir;
 
-class NoCatalog final : public kes::search::CodeCatalog {
- public:
-  std::optional<std::string> descriptionRecord(const PackedCode&) const override { return std::nullopt; }
-  bool contains(const PackedCode&) const override { return true; }
-  std::optional<std::string> enclosingHeading(std::string_view) const override { return std::nullopt; }
-  uint32_t cptSequence(std::string_view) const override { return 0; }
-};
-
 std::vector<kes::search::HitRecord> hitsOf(kes::search::DataReader& dat, int32_t offset, int16_t count) {
   std::vector<kes::search::HitRecord> hits;
   kes::search::readHits(dat, offset, count, hits);
@@ -152,7 +144,7 @@ TEST(WordSearchFiles, TheEngineFindsTermsSynonymsAndFamilies) {
   ASSERT_TRUE(writeWordLists({{"FRACTURE", {"FRACTURE", "FRACTURES"}}, {"FRACTURES", {"FRACTURES", "FRACTURE"}}},
                              {dir / "roots_actual.idx", dir / "roots_actual.dat", dir / "roots_family.dat"}, {65535, 20},
                              written, error));
-  NoCatalog catalog;
+  kes::search::NoCatalog catalog;
   kes::search::DoSearchResults engine(dir.path().string() + "/", catalog);
   EXPECT_EQ(engine.findSynonyms("broken"), std::vector<std::string>{"FRACTURE"});
   std::string term = "fracture";

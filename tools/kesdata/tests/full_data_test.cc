@@ -14,16 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-uint32_t descriptionType(uint32_t codeType) {
-  switch (codeType) {
-    case CT_ICD9_VOL12:
-    case CT_ICD9_VOL3: return BT_ICD9_DESC;
-    case CT_CPT: return BT_CPT_DESC;
-    case CT_HCPCS: return BT_HCPCS_DESC;
-    default: return BT_ICD10_DESC;
-  }
-}
-
 TEST(FullData, EveryCodeOfTheSourcesHasItsLongDescription) {
   fs::path data = fs::path(KES_TEST_PROG_DIR) / "data";
   fs::path sources = KES_TEST_SOURCES_DIR;
@@ -44,7 +34,7 @@ TEST(FullData, EveryCodeOfTheSourcesHasItsLongDescription) {
   for (const CodeBook* book : model.books()) {
     size_t missing = 0, different = 0;
     for (const Code& code : book->codes()) {
-      uint32_t type = descriptionType(code.codeType);
+      uint32_t type = descriptionRecordType(code.codeType);
       int size = index.GetRecordSize(code.packed, type);
       if (size <= 0) {
         if (++missing <= 5) ADD_FAILURE() << code.text << ": size " << size;
