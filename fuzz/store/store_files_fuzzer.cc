@@ -9,14 +9,6 @@
 
 namespace {
 
-const uint32_t kTypes[] = {
-    BT_CPT_GUIDELINE, BT_CPT_LAY, BT_CPT_PARENTHETICAL, BT_CPT_DESC, BT_MEDICARE, BT_CPT_XCODES,
-    BT_CPT_ASSIST, BT_HCPCS_ANNOTATION, BT_HCPCS_POLICY, BT_HCPCS_DESC, BT_HCPCS_SECTION_NOTE,
-    BT_MODIFIERS, BT_DRG_XCODES, BT_ICD9_PROC_XCODES, BT_ICD9_AHA, BT_ICD9_ANNOTATION, BT_ICD9_DESC,
-    BT_CPT_POLICY, BT_ICD9_SECTION_NOTE, BT_ICD10_I9_MAP, BT_HCPCS_XCODES, BT_CPT_EM_EXAMPLE,
-    BT_ICD10_DESC, BT_ICD10_SECTION_NOTE, BT_ICD10_CHAPTER_NOTE, BT_ICD10_CATEGORY_NOTE, BT_ICD10_DATE,
-    8, 0};
-
 const char* const kFixedCodes[] = {"99213", "J1234", "250.01", "45.13", "E11.9", "0001F", "V10"};
 
 // A small sound store, written once as the seed when KES_FUZZ_SEED_DIR names a folder.
@@ -50,15 +42,19 @@ void writeSeed(const char* dir) {
   std::ofstream(std::filesystem::path(dir) / "seed_store", std::ios::binary).write(seed.data(), static_cast<std::streamsize>(seed.size()));
 }
 
+void fetch(const TIndex& index, const PackedCode& code, uint32_t type) {
+  index.HasRecord(code, type);
+  int size = index.GetRecordSize(code, type);
+  if (size < 0 || size > (1 << 22)) return;
+  std::vector<char> buffer(static_cast<size_t>(size) + 1);
+  index.GetRecord(code, type, buffer.data(), size);
+  if (size > 0) index.GetRecord(code, type, buffer.data(), size - 1);
+}
+
 void fetchAll(const TIndex& index, const PackedCode& code) {
-  for (uint32_t type : kTypes) {
-    index.HasRecord(code, type);
-    int size = index.GetRecordSize(code, type);
-    if (size < 0 || size > (1 << 22)) continue;
-    std::vector<char> buffer(static_cast<size_t>(size) + 1);
-    index.GetRecord(code, type, buffer.data(), size);
-    if (size > 0) index.GetRecord(code, type, buffer.data(), size - 1);
-  }
+  for (uint32_t type : kAllRecordTypes) fetch(index, code, type);
+  // Values that are no record type of their own must be refused as well.
+  for (uint32_t type : {8u, 0u}) fetch(index, code, type);
   index.Contains(code);
 }
 

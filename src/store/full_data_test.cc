@@ -10,13 +10,6 @@
 
 namespace {
 
-const uint32_t kAllTypes[] = {
-    BT_CPT_GUIDELINE, BT_CPT_LAY, BT_CPT_PARENTHETICAL, BT_CPT_DESC, BT_MEDICARE, BT_CPT_XCODES,
-    BT_CPT_ASSIST, BT_HCPCS_ANNOTATION, BT_HCPCS_POLICY, BT_HCPCS_DESC, BT_HCPCS_SECTION_NOTE,
-    BT_MODIFIERS, BT_DRG_XCODES, BT_ICD9_PROC_XCODES, BT_ICD9_AHA, BT_ICD9_ANNOTATION, BT_ICD9_DESC,
-    BT_CPT_POLICY, BT_ICD9_SECTION_NOTE, BT_ICD10_I9_MAP, BT_HCPCS_XCODES, BT_CPT_EM_EXAMPLE,
-    BT_ICD10_DESC, BT_ICD10_SECTION_NOTE, BT_ICD10_CHAPTER_NOTE, BT_ICD10_CATEGORY_NOTE, BT_ICD10_DATE};
-
 // Every record the presence flags announce can be sized and fetched.
 TEST(FullDataTest, EveryAnnouncedRecordFetches) {
   std::string dir = std::string(KES_TEST_PROG_DIR) + "/";
@@ -31,7 +24,7 @@ TEST(FullDataTest, EveryAnnouncedRecordFetches) {
     uint32_t flags = 0;
     ASSERT_EQ(index.GetBTree().Find(code, &flags), MasterBTree::kFound) << code.Text();
     ASSERT_TRUE(index.Contains(code)) << code.Text();
-    for (uint32_t type : kAllTypes) {
+    for (uint32_t type : kAllRecordTypes) {
       if ((flags & type) == 0) continue;
       int size = index.GetRecordSize(code, type);
       ASSERT_GE(size, 0) << code.Text() << " type " << type;

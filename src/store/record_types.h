@@ -35,6 +35,14 @@ enum RecordType : uint32_t {
   BT_ICD10_DATE = 0x40000000,
 };
 
+// Every record type of the table, in value order: for callers that walk all of a code's records.
+inline constexpr uint32_t kAllRecordTypes[] = {
+    BT_CPT_GUIDELINE, BT_CPT_LAY, BT_CPT_PARENTHETICAL, BT_CPT_DESC, BT_MEDICARE, BT_CPT_XCODES,
+    BT_CPT_ASSIST, BT_HCPCS_ANNOTATION, BT_HCPCS_POLICY, BT_HCPCS_DESC, BT_HCPCS_SECTION_NOTE,
+    BT_MODIFIERS, BT_DRG_XCODES, BT_ICD9_PROC_XCODES, BT_ICD9_AHA, BT_ICD9_ANNOTATION, BT_ICD9_DESC,
+    BT_CPT_POLICY, BT_ICD9_SECTION_NOTE, BT_ICD10_I9_MAP, BT_HCPCS_XCODES, BT_CPT_EM_EXAMPLE,
+    BT_ICD10_DESC, BT_ICD10_SECTION_NOTE, BT_ICD10_CHAPTER_NOTE, BT_ICD10_CATEGORY_NOTE, BT_ICD10_DATE};
+
 // Negative results of the size and fetch operations.
 enum StoreResult : int {
   STORE_NO_RECORD = -1,     // no such record, or inflation failed
