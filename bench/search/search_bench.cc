@@ -94,11 +94,19 @@ void timed(benchmark::State& state, const std::vector<std::string>& queries, F r
 // Ranking and the grouped result lines of the 1000 best codes, as the lookup window asks.
 void WordSearch(benchmark::State& state) {
   DoSearchResults engine;
-  const int cap = static_cast<int>(state.range(1));
   timed(state, kQueries[static_cast<size_t>(state.range(0))], [&](const std::string& query) {
     std::string text = query;
     std::vector<std::string> lines;
-    benchmark::DoNotOptimize(engine.search(31, text, lines, cap));
+    benchmark::DoNotOptimize(engine.search(31, text, lines, 1000));
+  });
+}
+
+// The ranking alone: the 1000 best codes in order, what the FTS5 query below answers.
+void WordSearchRanking(benchmark::State& state) {
+  DoSearchResults engine;
+  timed(state, kQueries[static_cast<size_t>(state.range(0))], [&](const std::string& query) {
+    std::string text = query;
+    benchmark::DoNotOptimize(engine.rank(31, text, 1000));
   });
 }
 
@@ -202,9 +210,9 @@ int main(int argc, char** argv) {
   world = new World;
   for (int terms : {0, 1, 2}) {
     const std::string suffix = std::to_string(terms == 2 ? 4 : terms + 1) + "_terms";
-    benchmark::RegisterBenchmark(("WordSearch/" + suffix).c_str(), WordSearch)->Args({terms, 1000})->Iterations(2000);
-    benchmark::RegisterBenchmark(("WordSearchRankingOnly/" + suffix).c_str(), WordSearch)
-        ->Args({terms, 0})
+    benchmark::RegisterBenchmark(("WordSearch/" + suffix).c_str(), WordSearch)->Arg(terms)->Iterations(2000);
+    benchmark::RegisterBenchmark(("WordSearchRanking/" + suffix).c_str(), WordSearchRanking)
+        ->Arg(terms)
         ->Iterations(2000);
     benchmark::RegisterBenchmark(("Fts5Bm25/" + suffix).c_str(), Fts5Bm25)->Arg(terms)->Iterations(2000);
   }

@@ -5,11 +5,32 @@
 
 namespace kes::search {
 
+namespace {
+
+// ASCII upper case whatever the locale: the files hold ASCII words.
+constexpr unsigned char upperAscii(unsigned char c) { return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c; }
+
+}  // namespace
+
 int compareNoCase(std::string_view a, std::string_view b, size_t n) {
-  size_t i = 0;
-  for (; i < n; ++i) {
-    int ca = i < a.size() ? std::toupper(static_cast<unsigned char>(a[i])) : 0;
-    int cb = i < b.size() ? std::toupper(static_cast<unsigned char>(b[i])) : 0;
+  const size_t common = std::min({a.size(), b.size(), n});
+  for (size_t i = 0; i < common; ++i) {
+    const unsigned char ca = upperAscii(static_cast<unsigned char>(a[i]));
+    const unsigned char cb = upperAscii(static_cast<unsigned char>(b[i]));
+    if (ca != cb) return ca < cb ? -1 : 1;
+    if (ca == 0) return 0;
+  }
+  if (common == n) return 0;
+  // One text ended (reads as NUL) within the compared length.
+  const unsigned char ca = a.size() > common ? upperAscii(static_cast<unsigned char>(a[common])) : 0;
+  const unsigned char cb = b.size() > common ? upperAscii(static_cast<unsigned char>(b[common])) : 0;
+  return ca == cb ? 0 : (ca < cb ? -1 : 1);
+}
+
+int compareNoCaseToField(std::string_view a, const char* field, size_t width, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    const unsigned char ca = i < a.size() ? upperAscii(static_cast<unsigned char>(a[i])) : 0;
+    const unsigned char cb = i < width ? upperAscii(static_cast<unsigned char>(field[i])) : 0;
     if (ca != cb) return ca < cb ? -1 : 1;
     if (ca == 0) return 0;
   }
@@ -49,7 +70,7 @@ long WordIndex::findPrefix(std::string_view prefix) const {
   size_t lo = 0, hi = count_;
   while (lo < hi) {
     size_t mid = lo + (hi - lo) / 2;
-    if (compareNoCase(word(mid), prefix) < 0)
+    if (compareNoCaseToField(prefix, bytes_.data() + mid * kWordEntrySize, 26) > 0)
       lo = mid + 1;
     else
       hi = mid;
@@ -66,7 +87,7 @@ void readHits(DataReader& dat, int32_t offset, int16_t count, std::vector<HitRec
   hits.resize(n);
   for (size_t i = 0; i < n; ++i) {
     const char* p = bytes.data() + i * kHitRecordSize;
-    hits[i].code = PackedCode::FromBytes(reinterpret_cast<const uint8_t*>(p));
+    readRecordCode(p, hits[i].code);
     hits[i].primary = readI16(p + 6);
     hits[i].secondary = readI16(p + 8);
     hits[i].tertiary = readI16(p + 10);
@@ -86,9 +107,17 @@ void BlockIndex::load(std::string_view bytes, bool unsignedRecords) {
     int32_t record = unsignedRecords ? readU16(p + 23) : readI16(p + 23);
     entries_.push_back({std::string(readField(p, 23)), record});
   }
+  sorted_ = std::is_sorted(entries_.begin(), entries_.end(),
+                           [](const Entry& a, const Entry& b) { return compareNoCase(a.word, b.word) < 0; });
 }
 
 long BlockIndex::blockFor(std::string_view word) const {
+  if (sorted_) {  // the entry before the first that sorts after the word
+    auto after = std::upper_bound(entries_.begin(), entries_.end(), word, [](std::string_view w, const Entry& e) {
+      return compareNoCase(w, e.word) < 0;
+    });
+    return static_cast<long>(after - entries_.begin()) - 1;
+  }
   long found = -1;
   for (size_t i = 0; i < entries_.size(); ++i) {
     if (compareNoCase(word, entries_[i].word) < 0) break;
@@ -97,18 +126,44 @@ long BlockIndex::blockFor(std::string_view word) const {
   return found;
 }
 
-std::vector<WordRecord> readWordRecords(DataReader& file, long firstRecord, int count) {
-  std::vector<WordRecord> records;
-  if (firstRecord < 0 || count <= 0) return records;
+std::string_view wordRecordBytes(DataReader& file, long firstRecord, int count) {
+  if (firstRecord < 0 || count <= 0) return {};
   std::string_view bytes = file.viewUpTo(static_cast<int64_t>(firstRecord) * kWordRecordSize,
                                          static_cast<size_t>(count) * kWordRecordSize);
-  size_t n = bytes.size() / kWordRecordSize;
-  records.reserve(n);
-  for (size_t i = 0; i < n; ++i) {
-    const char* p = bytes.data() + i * kWordRecordSize;
-    records.push_back({std::string(readField(p, 24)), static_cast<uint8_t>(p[24]), readI32(p + 25)});
+  return bytes.substr(0, wordRecordCount(bytes) * kWordRecordSize);
+}
+
+WordRecord wordRecordAt(std::string_view bytes, size_t i) {
+  const char* p = bytes.data() + i * kWordRecordSize;
+  return {readField(p, 24), static_cast<uint8_t>(p[24]), readI32(p + 25)};
+}
+
+size_t firstRecordNotBefore(std::string_view bytes, std::string_view word, size_t n, bool sorted) {
+  const size_t count = wordRecordCount(bytes);
+  auto before = [&](size_t i) { return compareNoCaseToField(word, bytes.data() + i * kWordRecordSize, 24, n) > 0; };
+  if (!sorted) {
+    size_t at = 0;
+    while (at < count && before(at)) ++at;
+    return at;
   }
-  return records;
+  size_t lo = 0, hi = count;
+  while (lo < hi) {
+    const size_t mid = lo + (hi - lo) / 2;
+    if (before(mid))
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  return lo;
+}
+
+bool wordRecordsSorted(DataReader& file) {
+  std::string_view bytes = file.viewUpTo(0, static_cast<size_t>(file.size()));
+  for (size_t i = 1; i < wordRecordCount(bytes); ++i) {
+    const char* p = bytes.data() + i * kWordRecordSize;
+    if (compareNoCaseToField(readField(p - kWordRecordSize, 24), p, 24) > 0) return false;
+  }
+  return true;
 }
 
 std::vector<std::string> readListWords(DataReader& file, int32_t offset, int count) {

@@ -4,8 +4,11 @@
 // data/roots_family.dat).
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <type_traits>
 #include <string_view>
 #include <vector>
 
@@ -33,6 +36,7 @@ class WordIndex {
   // Takes the file's bytes; a trailing partial entry is ignored.
   void load(std::string bytes);
   size_t size() const { return count_; }
+  std::string_view bytes() const { return bytes_; }
   std::string_view word(size_t i) const;
   int16_t hitCount(size_t i) const;
   int32_t hitOffset(size_t i) const;
@@ -44,6 +48,14 @@ class WordIndex {
   size_t count_ = 0;
   bool sorted_ = true;
 };
+
+// Copies the code of the hit record at `record` straight into `code`: built elsewhere and
+// copied, the six bytes cost more than the rest of the record's handling (the wider loads
+// of the copy wait for the narrow stores).
+inline void readRecordCode(const char* record, PackedCode& code) {
+  static_assert(sizeof(PackedCode) == 6 && std::is_trivially_copyable_v<PackedCode>);
+  std::memcpy(static_cast<void*>(&code), record, sizeof code);
+}
 
 // Reads the hit records of one index entry from searchresults.dat (at most 2000; records
 // outside the file are not read).
@@ -65,20 +77,32 @@ class BlockIndex {
 
  private:
   std::vector<Entry> entries_;
+  bool sorted_ = true;  // a damaged order is scanned as it lies
 };
 
 struct WordRecord {
-  std::string word;
+  std::string_view word;  // into the bytes it was read from
   uint8_t listCount = 0;
   int32_t listOffset = 0;
 };
 
-// Up to `count` 29-byte word records from `firstRecord` on (those inside the file).
-std::vector<WordRecord> readWordRecords(DataReader& file, long firstRecord, int count);
+// The bytes of up to `count` 29-byte word records from `firstRecord` on (the whole records
+// inside the file), valid until the next read of `file`.
+std::string_view wordRecordBytes(DataReader& file, long firstRecord, int count);
+inline size_t wordRecordCount(std::string_view bytes) { return bytes.size() / kWordRecordSize; }
+WordRecord wordRecordAt(std::string_view bytes, size_t i);
+// The first of the records in `bytes` whose word does not sort before `word` (compared over
+// at most `n` characters); the record count when none. `sorted`: the records are in order,
+// so a binary search finds the same record as the scan.
+size_t firstRecordNotBefore(std::string_view bytes, std::string_view word, size_t n, bool sorted);
+// Whether every word record of the file sorts at or after the one before it.
+bool wordRecordsSorted(DataReader& file);
 // Up to `count` 23-byte words at `offset` (those inside the file).
 std::vector<std::string> readListWords(DataReader& file, int32_t offset, int count);
 
 // Case-insensitive comparison of `a` and `b` over at most `n` characters (strncasecmp).
 int compareNoCase(std::string_view a, std::string_view b, size_t n = std::string_view::npos);
+// The same with `b` a NUL-padded field of `width` bytes, read in place.
+int compareNoCaseToField(std::string_view a, const char* field, size_t width, size_t n = std::string_view::npos);
 
 }  // namespace kes::search

@@ -21,27 +21,23 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && compareNoCase(a, b) == 0;
 }
 
-int32_t baseWeight(WordType type) {
-  switch (type) {
-    case WordType::Term: return 800000;
-    case WordType::Synonym: return 400000;
-    case WordType::RootFamily: return 200000;
-  }
-  return -1;
-}
-
 }  // namespace
 
 // The files a search reads: opened on the first search and mapped for the object's life, so
 // a search reads hit lists and word records in place instead of opening five files.
 struct DoSearchResults::SearchFiles {
-  explicit SearchFiles(const std::string& dir)
+  SearchFiles(const std::string& dir, const WordIndex& index)
       : hits(dir + "searchresults.dat"),
         synonymRecords(dir + "synonyms.idx"),
         synonymWords(dir + "synonyms.dat"),
         rootRecords(dir + "roots_actual.dat"),
-        familyWords(dir + "roots_family.dat") {}
+        familyWords(dir + "roots_family.dat"),
+        ids(dir + "searchresults.ids", index.bytes(), hits.size()),
+        synonymsSorted(wordRecordsSorted(synonymRecords)),
+        rootsSorted(wordRecordsSorted(rootRecords)) {}
   DataReader hits, synonymRecords, synonymWords, rootRecords, familyWords;
+  WordIds ids;
+  bool synonymsSorted, rootsSorted;  // blocks may be searched by halves
 };
 
 std::string tooManyResultsMessage(std::string_view query) {
@@ -106,23 +102,20 @@ class WeightRanges {
   std::vector<int32_t> min_, max_;
 };
 
-}  // namespace
+using PendingRanges = std::vector<std::pair<long, long>>;
 
-void sortByWeight(std::vector<Hit>& hits, size_t limit) {
-  if (hits.size() < 2) return;
+// The quicksort over `pending` ranges with the scans as range searches, so that runs of equal
+// weights cost log n, not n.
+void sortWithRanges(std::vector<Hit>& hits, PendingRanges& pending, size_t limit) {
   WeightRanges ranges(hits);
   auto swapAt = [&](long a, long b) {
     std::swap(hits[static_cast<size_t>(a)], hits[static_cast<size_t>(b)]);
     ranges.set(static_cast<size_t>(a), hits[static_cast<size_t>(a)].weight);
     ranges.set(static_cast<size_t>(b), hits[static_cast<size_t>(b)].weight);
   };
-  // Explicit stack of ranges: the partitions may nest as deep as the list is long.
-  std::vector<std::pair<long, long>> pending;
-  pending.emplace_back(0, static_cast<long>(hits.size()) - 1);
   while (!pending.empty()) {
     auto [lo, hi] = pending.back();
     pending.pop_back();
-    // A range only permutes its own elements: one wholly past the limit changes nothing below it.
     if (lo >= hi || static_cast<size_t>(lo) >= limit) continue;
     const int32_t p = hits[static_cast<size_t>(lo)].weight;
     long i = lo, j = hi;
@@ -134,6 +127,51 @@ void sortByWeight(std::vector<Hit>& hits, size_t limit) {
       i = below >= 0 ? below : j;
       if (i != j) swapAt(i, j);
     }
+    pending.emplace_back(i + 1, hi);
+    pending.emplace_back(lo, i - 1);
+  }
+}
+
+}  // namespace
+
+void sortByWeight(std::vector<Hit>& hits, size_t limit) {
+  if (hits.size() < 2) return;
+  // Ranges are disjoint and each permutes only its own elements, so they may be taken in any
+  // order; a range wholly past the limit changes nothing below it.
+  PendingRanges pending;
+  pending.emplace_back(0, static_cast<long>(hits.size()) - 1);
+  // Plain partitions cost their length. Pivots that are the largest of their range stay where
+  // they are, so a run of them (lists come best first) is skipped in one pass over the
+  // range's suffix maxima. Orders that still make the plain loop quadratic go over to range
+  // searches once the work passes a budget.
+  const size_t budget = 32 * hits.size() + 4096;
+  size_t work = 0;
+  std::vector<int32_t> suffixMax(hits.size());
+  auto w = [&](long k) { return hits[static_cast<size_t>(k)].weight; };
+  while (!pending.empty()) {
+    auto [lo, hi] = pending.back();
+    pending.pop_back();
+    if (lo >= hi || static_cast<size_t>(lo) >= limit) continue;
+    if (work > budget) {
+      pending.emplace_back(lo, hi);
+      sortWithRanges(hits, pending, limit);
+      return;
+    }
+    work += static_cast<size_t>(hi - lo);
+    suffixMax[static_cast<size_t>(hi)] = w(hi);
+    for (long k = hi - 1; k > lo; --k) suffixMax[static_cast<size_t>(k)] = std::max(w(k), suffixMax[static_cast<size_t>(k + 1)]);
+    while (lo < hi && static_cast<size_t>(lo) < limit && w(lo) >= suffixMax[static_cast<size_t>(lo + 1)]) ++lo;
+    if (lo >= hi || static_cast<size_t>(lo) >= limit) continue;
+
+    const int32_t p = w(lo);
+    long i = lo, j = hi;
+    while (i != j) {
+      while (j > i && w(j) <= p) --j;
+      if (j != i) std::swap(hits[static_cast<size_t>(i)], hits[static_cast<size_t>(j)]);
+      while (i < j && w(i) >= p) ++i;
+      if (i != j) std::swap(hits[static_cast<size_t>(i)], hits[static_cast<size_t>(j)]);
+    }
+    work += static_cast<size_t>(hi - lo);
     pending.emplace_back(i + 1, hi);
     pending.emplace_back(lo, i - 1);
   }
@@ -158,14 +196,23 @@ void DoSearchResults::load() {
 }
 
 DoSearchResults::SearchFiles& DoSearchResults::files() const {
-  if (!files_) files_ = std::make_unique<SearchFiles>(dataDir_);
+  if (!files_) files_ = std::make_unique<SearchFiles>(dataDir_, index_);
   return *files_;
 }
 
 int DoSearchResults::search(uint32_t categoryMask, std::string& text, std::vector<std::string>& lines, int cap) {
-  categoryMask_ = categoryMask;
   searching_ = true;
   categoryUnion_ = 15;
+  const RankOutcome outcome = rank(categoryMask, text, cap);
+  if (outcome == RankOutcome::Ranked) emitResults(lines, cap);
+  if (outcome == RankOutcome::NoTerms) categoryUnion_ = 0;
+  searching_ = false;
+  return outcome == RankOutcome::TooManyResults ? kTooManyResults : static_cast<int>(categoryUnion_);
+}
+
+DoSearchResults::RankOutcome DoSearchResults::rank(uint32_t categoryMask, std::string& text, int cap) {
+  categoryMask_ = categoryMask;
+  results_.clear();
   const std::string query = text.substr(0, kQueryMax);
 
   std::vector<std::string> terms;
@@ -182,24 +229,12 @@ int DoSearchResults::search(uint32_t categoryMask, std::string& text, std::vecto
     terms.push_back(std::move(term));
   }
 
-  if (terms.size() == 1 && equalsNoCase(terms[0], "REPAIR")) {
-    results_.clear();
-    searching_ = false;
-    return kTooManyResults;
-  }
+  if (terms.size() == 1 && equalsNoCase(terms[0], "REPAIR")) return RankOutcome::TooManyResults;
   std::string rebuilt;
   for (const auto& t : terms) rebuilt += (rebuilt.empty() ? "" : " ") + t;
-
-  if (!terms.empty()) {
-    searchTerms(terms, cap < 0 ? 0 : static_cast<size_t>(cap));
-    emitResults(lines, cap);
-  } else {
-    results_.clear();
-    categoryUnion_ = 0;
-  }
+  if (!terms.empty()) searchTerms(terms, cap < 0 ? 0 : static_cast<size_t>(cap));
   text = toLower(rebuilt);
-  searching_ = false;
-  return static_cast<int>(categoryUnion_);
+  return terms.empty() ? RankOutcome::NoTerms : RankOutcome::Ranked;
 }
 
 std::vector<std::string> DoSearchResults::findSynonyms(std::string_view term) const {
@@ -213,12 +248,13 @@ std::vector<std::string> DoSearchResults::findSynonyms(std::string_view term) co
   long block = synonymBlocks_.blockFor(term);
   if (block < 0) return synonyms;
   SearchFiles& f = files();
-  auto records = readWordRecords(f.synonymRecords, synonymBlocks_.entries()[static_cast<size_t>(block)].record,
-                                 kRecordsPerBlock);
-  auto found = std::find_if(records.begin(), records.end(),
-                            [&](const WordRecord& r) { return compareNoCase(term, r.word) <= 0; });
-  if (found == records.end() || !equalsNoCase(found->word, term)) return synonyms;
-  for (auto& word : readListWords(f.synonymWords, found->listOffset, std::min<int>(found->listCount, kMaxExpansion)))
+  std::string_view records =
+      wordRecordBytes(f.synonymRecords, synonymBlocks_.entries()[static_cast<size_t>(block)].record, kRecordsPerBlock);
+  const size_t at = firstRecordNotBefore(records, term, std::string_view::npos, f.synonymsSorted);
+  if (at == wordRecordCount(records)) return synonyms;
+  const WordRecord found = wordRecordAt(records, at);
+  if (!equalsNoCase(found.word, term)) return synonyms;
+  for (auto& word : readListWords(f.synonymWords, found.listOffset, std::min<int>(found.listCount, kMaxExpansion)))
     if (!equalsNoCase(word, term)) synonyms.push_back(std::move(word));
   return synonyms;
 }
@@ -232,13 +268,13 @@ std::vector<std::string> DoSearchResults::findRootFamily(std::string& term) cons
   if (rootBlocks_.entries().empty()) return family;
   SearchFiles& f = files();
   // One record past the block: a prefix whose first word opens the next block finds it.
-  auto records = readWordRecords(f.rootRecords, rootBlocks_.entries()[static_cast<size_t>(block)].record,
-                                 kRecordsPerBlock + 1);
-  auto found = std::find_if(records.begin(), records.end(),
-                            [&](const WordRecord& r) { return compareNoCase(term, r.word, term.size()) <= 0; });
-  if (found == records.end() || compareNoCase(found->word, term, term.size()) != 0) return family;
-  if (found->listCount < 2) return family;
-  for (auto& word : readListWords(f.familyWords, found->listOffset, std::min<int>(found->listCount, kMaxFamily))) {
+  std::string_view records = wordRecordBytes(
+      f.rootRecords, rootBlocks_.entries()[static_cast<size_t>(block)].record, kRecordsPerBlock + 1);
+  const size_t at = firstRecordNotBefore(records, term, term.size(), f.rootsSorted);
+  if (at == wordRecordCount(records)) return family;
+  const WordRecord found = wordRecordAt(records, at);
+  if (compareNoCase(found.word, term, term.size()) != 0 || found.listCount < 2) return family;
+  for (auto& word : readListWords(f.familyWords, found.listOffset, std::min<int>(found.listCount, kMaxFamily))) {
     if (equalsNoCase(word, term) || word.size() < 2) continue;
     family.push_back(std::move(word));
     if (static_cast<int>(family.size()) == kMaxExpansion) break;
@@ -266,14 +302,7 @@ size_t DoSearchResults::fetchHitList(const std::vector<std::string>& words, Word
     readHits(files().hits, index_.hitOffset(e), index_.hitCount(e), hitBuffer_);
     for (const HitRecord& h : hitBuffer_) {
       if ((h.code.CodeType() & categoryMask_) == 0) continue;
-      int32_t w = 0;
-      if (h.primary > 0)
-        w = h.primary * 1000 + base;
-      else if (type == WordType::Term && h.secondary > 0)
-        w = h.secondary * 1000 + 700000;
-      else if (type == WordType::Term && h.tertiary > 0)
-        w = h.tertiary * 1000 + 300000;
-      if (h.bonus > 0) w += h.bonus + base / 1000;
+      const int32_t w = hitWeight(h.primary, h.secondary, h.tertiary, h.bonus, type, base);
       if (merge) {
         if (int32_t* at = position.find(h.code)) {
           int32_t& weight = out[static_cast<size_t>(*at)].weight;
@@ -291,17 +320,25 @@ size_t DoSearchResults::fetchHitList(const std::vector<std::string>& words, Word
   return out.size();
 }
 
-void DoSearchResults::mergeTermList(const std::string& rawTerm, std::vector<Hit>& out) {
+std::array<std::vector<std::string>, 3> DoSearchResults::termWords(const std::string& rawTerm) const {
   std::string term = rawTerm.substr(0, kTermMax);
   if (equalsNoCase(term, "x-ray")) term = "XRAY";
+  std::array<std::vector<std::string>, 3> words;
+  words[1] = findSynonyms(term);
+  words[2] = findRootFamily(term);  // upper-cases the term, as its hit list is then read
+  words[0] = {term};
+  return words;
+}
+
+void DoSearchResults::mergeTermList(const std::array<std::vector<std::string>, 3>& words, std::vector<Hit>& out) {
   out.clear();
-  fetchHitList({term}, WordType::Term, out);
+  fetchHitList(words[0], WordType::Term, out);
   std::vector<Hit>& synonyms = synonymHits_;
   std::vector<Hit>& family = familyHits_;
   synonyms.clear();
   family.clear();
-  fetchHitList(findSynonyms(term), WordType::Synonym, synonyms);
-  fetchHitList(findRootFamily(term), WordType::RootFamily, family);
+  fetchHitList(words[1], WordType::Synonym, synonyms);
+  fetchHitList(words[2], WordType::RootFamily, family);
   CodeMap& present = positions_;
   present.reset(out.size() + synonyms.size() + family.size());
   for (const Hit& h : out) present.insert(h.code, 0);
@@ -317,9 +354,16 @@ void DoSearchResults::mergeTermList(const std::string& rawTerm, std::vector<Hit>
 
 void DoSearchResults::searchTerms(const std::vector<std::string>& terms, size_t cap) {
   // Buffers kept from search to search: no allocation per hit once they have grown.
+  std::vector<std::array<std::vector<std::string>, 3>> words;
+  for (const std::string& term : terms) words.push_back(termWords(term));
+  rankedByCodeNumbers_ = rankByIds(words);
+  if (rankedByCodeNumbers_) {
+    sortByWeight(results_, cap);
+    return;
+  }
   std::vector<std::vector<Hit>>& lists = termLists_;
   lists.resize(terms.size());
-  for (size_t i = 0; i < terms.size(); ++i) mergeTermList(terms[i], lists[i]);
+  for (size_t i = 0; i < terms.size(); ++i) mergeTermList(words[i], lists[i]);
 
   size_t fewest = 0, best = 9999;
   for (size_t i = 0; i < lists.size(); ++i)
@@ -335,6 +379,32 @@ void DoSearchResults::searchTerms(const std::vector<std::string>& terms, size_t 
   else
     intersectLists(lists);
   sortByWeight(results_, cap);
+}
+
+bool DoSearchResults::rankByIds(const std::vector<std::array<std::vector<std::string>, 3>>& words) {
+  SearchFiles& f = files();
+  if (!f.ids.usable()) return false;
+  const int64_t fileRecords = f.hits.size() / static_cast<int64_t>(kHitRecordSize);
+  termSpans_.resize(words.size());
+  for (size_t t = 0; t < words.size(); ++t) {
+    for (size_t g = 0; g < 3; ++g) {
+      std::vector<RecordSpan>& spans = termSpans_[t].groups[g];
+      spans.clear();
+      for (const std::string& word : words[t][g]) {
+        long entry = index_.findPrefix(word);
+        if (entry < 0) continue;
+        const int32_t offset = index_.hitOffset(static_cast<size_t>(entry));
+        const int16_t count = index_.hitCount(static_cast<size_t>(entry));
+        if (offset < 0 || count <= 0 || offset >= f.hits.size()) continue;  // reads nothing
+        if (offset % static_cast<int32_t>(kHitRecordSize) != 0) return false;
+        const int64_t first = offset / static_cast<int32_t>(kHitRecordSize);
+        // As many records as the word's reading gets: at most 2000, those inside the file.
+        const auto n = std::min<int64_t>(std::min<int64_t>(count, kMaxHitsPerWord), fileRecords - first);
+        spans.push_back({first, static_cast<size_t>(n)});
+      }
+    }
+  }
+  return idRanking_.rank(termSpans_, categoryMask_, f.ids, f.hits, results_);
 }
 
 void DoSearchResults::intersectLists(const std::vector<std::vector<Hit>>& lists) {

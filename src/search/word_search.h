@@ -3,6 +3,7 @@
 // per-term lists intersected and the codes ranked by their mean weight.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,22 +15,16 @@
 #include "search/code_catalog.h"
 #include "search/code_map.h"
 #include "search/code_ranges.h"
+#include "search/hit.h"
+#include "search/id_ranking.h"
 #include "search/search_tree.h"
 #include "search/word_index.h"
 
 namespace kes::search {
 
-struct Hit {
-  PackedCode code;
-  int32_t weight = 0;
-};
-
-inline constexpr size_t kMaxHits = 10000;
 inline constexpr int kMaxTerms = 4;
 inline constexpr size_t kQueryMax = 99;
 inline constexpr int kTooManyResults = -11;
-
-enum class WordType { Term = 1, Synonym = 2, RootFamily = 3 };
 
 class DoSearchResults {
  public:
@@ -46,7 +41,15 @@ class DoSearchResults {
   // the rebuilt query (lower case) out; result lines are appended to `lines`.
   int search(uint32_t categoryMask, std::string& text, std::vector<std::string>& lines, int cap);
 
+  // The ranking alone, without result lines: results() holds the ranked codes (the first
+  // `cap` in their final order) and `text` the rebuilt query, as after search().
+  enum class RankOutcome { TooManyResults, NoTerms, Ranked };
+  RankOutcome rank(uint32_t categoryMask, std::string& text, int cap);
+
   bool searching() const { return searching_; }
+  // Whether the last ranking went over the code numbers of searchresults.ids (the general
+  // merge gives the same answers; the full-data check compares the two).
+  bool rankedByCodeNumbers() const { return rankedByCodeNumbers_; }
   // The ranked codes of the last search (in final order up to the cap passed).
   const std::vector<Hit>& results() const { return results_; }
 
@@ -60,12 +63,17 @@ class DoSearchResults {
   struct SearchFiles;
   void load();
   SearchFiles& files() const;  // opened on first use, kept with the object
+  // The words of one query term: the term itself (cut and spelt as looked up), its synonyms
+  // and its root family.
+  std::array<std::vector<std::string>, 3> termWords(const std::string& rawTerm) const;
   // Ranks the codes every term hits; the first `cap` of them in their final order.
   void searchTerms(const std::vector<std::string>& terms, size_t cap);
+  // The same ranking over code numbers; false when they cannot give it.
+  bool rankByIds(const std::vector<std::array<std::vector<std::string>, 3>>& words);
   // The codes of lists[0] that every other list has, with their mean weights, into results_.
   void intersectLists(const std::vector<std::vector<Hit>>& lists);
   void emitResults(std::vector<std::string>& lines, int cap);
-  void mergeTermList(const std::string& term, std::vector<Hit>& out);
+  void mergeTermList(const std::array<std::vector<std::string>, 3>& words, std::vector<Hit>& out);
 
   std::string dataDir_;
   CachedCatalog catalog_;  // what result grouping asks, remembered across searches
@@ -77,6 +85,7 @@ class DoSearchResults {
   uint32_t categoryMask_ = 255;
   uint32_t categoryUnion_ = 15;
   bool searching_ = false;
+  bool rankedByCodeNumbers_ = false;
   std::vector<Hit> results_;
   mutable std::unique_ptr<SearchFiles> files_;
   CodeMap positions_;                 // reused by every list merge
@@ -89,6 +98,8 @@ class DoSearchResults {
   std::vector<Tally> tallies_;
   std::vector<HitRecord> hitBuffer_;  // the read buffer of one word
   DescriptionCache descriptions_;     // shared by the result trees of every search
+  IdRanking idRanking_;
+  std::vector<TermSpans> termSpans_;
 };
 
 // Sorts by descending weight with the engine's own quicksort, whose order of equal weights

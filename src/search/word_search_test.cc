@@ -4,6 +4,7 @@
 
 #include "recording_sink.h"
 #include "search/testing/fixtures.h"
+#include "search/word_ids.h"
 #include "temp_dir.h"
 
 namespace kes::search {
@@ -11,7 +12,9 @@ namespace {
 
 using testing::HitSpec;
 
-class WordSearchTest : public ::testing::Test {
+// Every case runs twice: over the general merge, and over the code numbers the compiler
+// writes beside the word index (which must give the same answers).
+class WordSearchTest : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     words = {
@@ -31,6 +34,7 @@ class WordSearchTest : public ::testing::Test {
     auto [idx, dat] = testing::wordIndexFiles(words);
     dir.write("searchresults.idx", idx);
     dir.write("searchresults.dat", dat);
+    if (GetParam()) dir.write("searchresults.ids", makeWordIds(idx, dat));
     auto syn = testing::blockFiles(synonyms);
     dir.write("synonyms.sdx", syn.blockIndex);
     dir.write("synonyms.idx", syn.records);
@@ -63,7 +67,7 @@ class WordSearchTest : public ::testing::Test {
   std::map<std::string, std::vector<std::string>> synonyms, roots;
 };
 
-TEST_F(WordSearchTest, QueryParsing) {
+TEST_P(WordSearchTest, QueryParsing) {
   struct Case {
     const char* query;
     int result;
@@ -95,7 +99,7 @@ TEST_F(WordSearchTest, QueryParsing) {
             "The term repair yields too many results.\r\nAn additional term is required to process the search.");
 }
 
-TEST_F(WordSearchTest, WeightsIntersectionAndExpansion) {
+TEST_P(WordSearchTest, WeightsIntersectionAndExpansion) {
   // Two terms: only codes both hit, with the truncated mean of their weights; 733.14 (femur
   // only) and 805.0/805.1 (fracture only) drop out. The family word FRACTURED weighs 821.00
   // higher, but the term's own hit keeps its weight.
@@ -113,7 +117,7 @@ TEST_F(WordSearchTest, WeightsIntersectionAndExpansion) {
   EXPECT_TRUE(ranked("fracture", CT_ICD10CM).empty());
 }
 
-TEST_F(WordSearchTest, ResultLinesAndCap) {
+TEST_P(WordSearchTest, ResultLinesAndCap) {
   catalog.descriptions = {{"821", "Fracture of other parts of femur"}, {"821.0", "Shaft, closed"},
                           {"821.00", "Unspecified part"}, {"820", "Fracture of neck of femur"},
                           {"820.8", "Unspecified part, closed"}};
@@ -135,7 +139,7 @@ TEST_F(WordSearchTest, ResultLinesAndCap) {
   EXPECT_EQ(lines, std::vector<std::string>{"ERROR"});
 }
 
-TEST_F(WordSearchTest, ReusedEngineAnswersLikeFreshOnes) {
+TEST_P(WordSearchTest, ReusedEngineAnswersLikeFreshOnes) {
   // One engine keeps its files, descriptions and catalog answers from search to search; every
   // answer must still be the one an engine made for that search alone gives.
   words["HIP"] = {{"821.00", 7}, {"821.00", 90}};  // listed twice: each occurrence is intersected
@@ -219,7 +223,7 @@ TEST(SortByWeight, EqualWeightsFollowTheQuicksort) {
   EXPECT_EQ(same.front().weight, 2);
 }
 
-TEST_F(WordSearchTest, DamagedAndMissingFiles) {
+TEST_P(WordSearchTest, DamagedAndMissingFiles) {
   // Hit offsets and counts beyond the data file, and a block index claiming more entries
   // than it holds, read as much as lies inside the files.
   std::string idx = dir.read(dir / "searchresults.idx");
@@ -245,6 +249,31 @@ TEST_F(WordSearchTest, DamagedAndMissingFiles) {
   EXPECT_EQ(engine.fetchHitList({"FEMUR"}, static_cast<WordType>(4), out), 0u);
   EXPECT_EQ(sink.shown.back().text, "Invalid WordType in DoSearchResults::fetchHitList()");
 }
+
+TEST_P(WordSearchTest, CodeNumbersThatDoNotFitAreNotUsed) {
+  const auto answers = [&] {
+    std::vector<std::vector<std::pair<std::string, int>>> all;
+    for (const char* q : {"fracture femur", "femur", "fract", "hernia repair"}) all.push_back(ranked(q));
+    return all;
+  };
+  const auto expected = answers();
+  auto [idx, dat] = testing::wordIndexFiles(words);
+  std::string ids = makeWordIds(idx, dat);
+  ASSERT_FALSE(ids.empty());
+  EXPECT_TRUE(WordIds((dir / "searchresults.ids").string(), idx, static_cast<int64_t>(dat.size())).usable() ||
+              !GetParam());
+  // A file of another index, cut short, or with numbers out of range is passed over.
+  std::string numbersOutOfRange = ids;
+  for (size_t i = kWordIdsHeaderSize; i < numbersOutOfRange.size(); i += 4) numbersOutOfRange[i + 2] = '\x7f';
+  for (const std::string& bad : {makeWordIds(idx + idx, dat), ids.substr(0, ids.size() - 4), numbersOutOfRange}) {
+    dir.write("searchresults.ids", bad);
+    EXPECT_EQ(answers(), expected);
+  }
+  EXPECT_FALSE(WordIds((dir / "searchresults.ids").string(), idx + "x", static_cast<int64_t>(dat.size())).usable());
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, WordSearchTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "CodeNumbers" : "GeneralMerge"; });
 
 }  // namespace
 }  // namespace kes::search

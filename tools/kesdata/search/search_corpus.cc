@@ -231,8 +231,10 @@ size_t SearchCorpus::addIndex(const AlphaIndex& index, uint32_t codeType) {
       std::vector<std::string> parts = seeParts(term.see);
       if (parts.empty()) continue;
       if (const IndexTerm* target = resolve(parts); target && !target->code.empty()) give(target->code, n.path);
+      // "Chronic - see condition" tells the coder to look up the condition itself: the word
+      // "condition" is no synonym.
       if (term.level == 0 && n.children.empty() && parts.size() <= 2 && term.title.find(' ') == std::string::npos &&
-          parts.front().find(' ') == std::string::npos) {
+          parts.front().find(' ') == std::string::npos && parts.front() != "CONDITION") {
         seeSynonyms_.emplace_back(upper(term.title), parts.front());
       }
     }

@@ -106,6 +106,7 @@ TEST(SearchCorpus, IndexPathsAndCrossReferencesReachTheirCodes) {
                  {0, "Infarct, infarction", "", "", "", {}},
                  {1, "myocardium (acute)", "I21.9", "", "", {}},
                  {0, "Abdominalgia", "", "Pain", "", {}},
+                 {0, "Chronic", "", "condition", "", {}},  // an instruction, not a synonym
                  {0, "Fracture (abduction) (adduction)", "", "", "", {}},
                  {1, "hip", "S72.0-", "", "", {}}};
   SearchCorpus corpus(model);
