@@ -1,9 +1,10 @@
 // The word-search files: word index, hit records, synonym and root-family block lists, ranges,
-// and the code numbers of the hit records. The ranking over code numbers made for the same
-// files must answer exactly as the general merge does; damaged numbers must not crash.
+// and the code numbers and term counts made from them. The ranking over the numbers must
+// answer exactly as the general merge does; damaged numbers must not crash.
 #include <filesystem>
 
 #include "fuzz_support.h"
+#include "search/term_counts.h"
 #include "search/word_ids.h"
 #include "search/word_search.h"
 
@@ -53,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     general = rankAll(engine);
   }
-  std::string ids = makeWordIds(parts[0], parts[1]);
+  std::string ids = wordIdsFileFor(fuzz::scratchDir());
   fuzz::writeFile("searchresults.ids", ids);
   {
     DoSearchResults engine(fuzz::scratchDir(), catalog);

@@ -59,8 +59,8 @@ size_t recordsOf(const TermSpans& term) {
 
 }  // namespace
 
-bool IdRanking::rank(const std::vector<TermSpans>& terms, uint32_t categoryMask, const WordIds& ids,
-                     DataReader& hits, std::vector<Hit>& results) {
+bool IdRanking::rank(const std::vector<TermSpans>& terms, const std::vector<long>& counts, uint32_t categoryMask,
+                     const WordIds& ids, DataReader& hits, std::vector<Hit>& results) {
   results.clear();
   if (!ids.usable() || !ids.uniqueHits() || terms.empty()) return false;
   // Within these many records no hit list reaches its limit, whatever the mask.
@@ -71,6 +71,9 @@ bool IdRanking::rank(const std::vector<TermSpans>& terms, uint32_t categoryMask,
   listed_.assign(words, 0);
   if (position_.size() < ids.codeCount()) position_.resize(ids.codeCount());
   if (terms.size() == 1) return listTerm(terms[0], categoryMask, ids, hits, nullptr, results);
+
+  if (std::find(counts.begin(), counts.end(), -1) == counts.end())
+    return rankCounted(terms, counts, categoryMask, ids, hits, results);
 
   // The list with the fewest codes leads (the first of equals; none below 9999 leaves the first).
   termBits_.resize(terms.size());
@@ -98,6 +101,54 @@ bool IdRanking::rank(const std::vector<TermSpans>& terms, uint32_t categoryMask,
   for (size_t j = 0; j < terms.size(); ++j)
     if (j != lead && !weighTerm(terms[j], static_cast<uint32_t>(j) * 4, categoryMask, ids, hits, common))
       return false;
+  const auto n = static_cast<int64_t>(terms.size());
+  for (size_t p = 0; p < results.size(); ++p)
+    results[p].weight = static_cast<int32_t>((results[p].weight + sums_[p]) / n);
+  return true;
+}
+
+bool IdRanking::rankCounted(const std::vector<TermSpans>& terms, const std::vector<long>& counts,
+                            uint32_t categoryMask, const WordIds& ids, DataReader& hits, std::vector<Hit>& results) {
+  size_t lead = 0;
+  long fewest = 9999;
+  for (size_t j = 0; j < terms.size(); ++j)
+    if (counts[j] < fewest) {
+      fewest = counts[j];
+      lead = j;
+    }
+  // The codes every term hits, narrowed term by term (the shortest lists first), keeping the
+  // records of each term that hit a code still in the running: the final codes' weights
+  // are among them, so no term is read twice.
+  const size_t words = listed_.size();
+  termBits_.resize(2);
+  std::vector<uint64_t>& common = termBits_[0];
+  std::vector<uint64_t>& next = termBits_[1];
+  common.assign(words, 0);
+  if (markTerm(terms[lead], categoryMask, ids, common) < 0) return false;
+  order_.clear();
+  for (size_t j = 0; j < terms.size(); ++j)
+    if (j != lead) order_.push_back(j);
+  std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) { return counts[a] < counts[b]; });
+  kept_.resize(terms.size());
+  for (size_t j : order_) {
+    next.assign(words, 0);
+    kept_[j].clear();
+    for (size_t g = 0; g < 3; ++g) {
+      bool whole = forEachRecord(terms[j].groups[g], categoryMask, ids, hits, common.data(),
+                                 [&](uint32_t id, const char* record) {
+        next[id >> 6] |= uint64_t{1} << (id & 63);
+        kept_[j].push_back({id, static_cast<uint32_t>(g), record});
+      });
+      if (!whole) return false;
+    }
+    std::swap(common, next);
+  }
+
+  if (!listTerm(terms[lead], categoryMask, ids, hits, &common, results)) return false;
+  sums_.assign(results.size(), 0);
+  stamps_.assign(results.size(), 0);
+  best_.resize(results.size());
+  for (size_t j : order_) weighKept(kept_[j], static_cast<uint32_t>(j) * 4, common);
   const auto n = static_cast<int64_t>(terms.size());
   for (size_t p = 0; p < results.size(); ++p)
     results[p].weight = static_cast<int32_t>((results[p].weight + sums_[p]) / n);
@@ -185,15 +236,32 @@ bool IdRanking::listTerm(const TermSpans& term, uint32_t categoryMask, const Wor
 
 bool IdRanking::weighTerm(const TermSpans& term, uint32_t stampBase, uint32_t categoryMask, const WordIds& ids,
                           DataReader& hits, const std::vector<uint64_t>& keep) {
+  kept_.resize(1);
+  std::vector<KeptRecord>& records = kept_[0];
+  records.clear();
   for (size_t g = 0; g < 3; ++g) {
+    bool whole = forEachRecord(term.groups[g], categoryMask, ids, hits, keep.data(), [&](uint32_t id, const char* record) {
+      records.push_back({id, static_cast<uint32_t>(g), record});
+    });
+    if (!whole) return false;
+  }
+  weighKept(records, stampBase, keep);
+  return true;
+}
+
+void IdRanking::weighKept(const std::vector<KeptRecord>& records, uint32_t stampBase, const std::vector<uint64_t>& keep) {
+  size_t at = 0;
+  for (uint32_t g = 0; g < 3; ++g) {
     const WordType type = kGroupTypes[g];
     const int32_t base = baseWeight(type);
-    const uint32_t stamp = stampBase + static_cast<uint32_t>(g) + 1;  // stamps of earlier terms are smaller
+    const uint32_t stamp = stampBase + g + 1;  // stamps of earlier terms are smaller
     touched_.clear();
-    bool whole = forEachRecord(term.groups[g], categoryMask, ids, hits, keep.data(), [&](uint32_t id, const char* record) {
-      const auto p = static_cast<size_t>(position_[id]);
-      if (stamps_[p] > stampBase && stamps_[p] < stamp) return;  // weighed by an earlier word type
-      const int32_t w = weightOf(record, type, base);
+    for (; at < records.size() && records[at].group == g; ++at) {
+      const KeptRecord& r = records[at];
+      if (!testBit(keep, r.id)) continue;
+      const auto p = static_cast<size_t>(position_[r.id]);
+      if (stamps_[p] > stampBase && stamps_[p] < stamp) continue;  // weighed by an earlier word type
+      const int32_t w = weightOf(r.record, type, base);
       if (stamps_[p] == stamp) {
         best_[p] = std::max(best_[p], w);
       } else {
@@ -201,11 +269,9 @@ bool IdRanking::weighTerm(const TermSpans& term, uint32_t stampBase, uint32_t ca
         best_[p] = w;
         touched_.push_back(static_cast<int32_t>(p));
       }
-    });
-    if (!whole) return false;
+    }
     for (int32_t p : touched_) sums_[static_cast<size_t>(p)] += best_[static_cast<size_t>(p)];
   }
-  return true;
 }
 
 }  // namespace kes::search

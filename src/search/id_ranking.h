@@ -31,10 +31,21 @@ class IdRanking {
   // with the fewest codes (unsorted), into `results`. False, with `results` unspecified, when
   // the numbers do not cover the records, the file does not promise distinct codes per
   // word, or a term reads so many records that the hit-list limits could come into play.
-  bool rank(const std::vector<TermSpans>& terms, uint32_t categoryMask, const WordIds& ids, DataReader& hits,
-            std::vector<Hit>& results);
+  // `counts`: each term's number of codes when known beforehand (else -1).
+  bool rank(const std::vector<TermSpans>& terms, const std::vector<long>& counts, uint32_t categoryMask,
+            const WordIds& ids, DataReader& hits, std::vector<Hit>& results);
 
  private:
+  // A record of a term whose code may be among the results.
+  struct KeptRecord {
+    uint32_t id;
+    uint32_t group;  // word type - 1
+    const char* record;
+  };
+
+  // Several terms whose counts are all known.
+  bool rankCounted(const std::vector<TermSpans>& terms, const std::vector<long>& counts, uint32_t categoryMask,
+                   const WordIds& ids, DataReader& hits, std::vector<Hit>& results);
   // Marks the codes of a term in `bits`; their number, or -1 on a number out of range.
   long markTerm(const TermSpans& term, uint32_t categoryMask, const WordIds& ids, std::vector<uint64_t>& bits);
   // Appends the term's list (its codes in `keep`, all when null) with its weights, marking
@@ -44,6 +55,8 @@ class IdRanking {
   // Adds the term's weight of every listed code (those in `keep`) to sums_.
   bool weighTerm(const TermSpans& term, uint32_t stampBase, uint32_t categoryMask, const WordIds& ids,
                  DataReader& hits, const std::vector<uint64_t>& keep);
+  // The same from a term's kept records (in word-type order).
+  void weighKept(const std::vector<KeptRecord>& records, uint32_t stampBase, const std::vector<uint64_t>& keep);
 
   std::vector<std::vector<uint64_t>> termBits_;  // by term: the codes it hits
   std::vector<uint64_t> listed_;                 // the codes listed so far
@@ -53,6 +66,8 @@ class IdRanking {
   std::vector<uint32_t> stamps_;   // by place: which term and word type weighed it last
   std::vector<int32_t> best_;      // by place: the best weight of the current word type
   std::vector<int32_t> touched_;
+  std::vector<size_t> order_;                   // the other terms, shortest first
+  std::vector<std::vector<KeptRecord>> kept_;   // by term
 };
 
 }  // namespace kes::search

@@ -53,6 +53,12 @@ bool hitsUnique(std::string_view indexBytes, std::string_view hitBytes) {
 
 }  // namespace
 
+uint64_t fingerprintOf(const std::vector<std::string_view>& files) {
+  uint64_t h = files.size();
+  for (std::string_view f : files) h = h * 0x9E3779B97F4A7C15ull + fingerprintOf(f);
+  return h;
+}
+
 uint64_t fingerprintOf(std::string_view bytes) {
   uint64_t h = 0x9E3779B97F4A7C15ull ^ bytes.size();
   auto mix = [&](uint64_t w) {
@@ -62,13 +68,17 @@ uint64_t fingerprintOf(std::string_view bytes) {
   size_t i = 0;
   for (; i + 8 <= bytes.size(); i += 8) mix(readU64(bytes.data() + i));
   char tail[8] = {};
-  std::memcpy(tail, bytes.data() + i, bytes.size() - i);
+  if (i < bytes.size()) std::memcpy(tail, bytes.data() + i, bytes.size() - i);
   mix(readU64(tail));
   return h;
 }
 
-std::string makeWordIds(std::string_view indexBytes, std::string_view hitBytes) {
-  if (hitBytes.size() % kHitRecordSize != 0) return {};
+std::string makeWordIds(const std::vector<std::string_view>& sources, std::string_view hitBytes,
+                        const std::vector<TermCounts>& termCounts) {
+  if (hitBytes.size() % kHitRecordSize != 0 || sources.size() != kWordIdsSources.size()) return {};
+  const std::string_view indexBytes = sources[0];
+  const size_t words = indexBytes.size() / kWordEntrySize;
+  if (!termCounts.empty() && termCounts.size() != words) return {};
   const size_t records = hitBytes.size() / kHitRecordSize;
   std::vector<uint64_t> codes;
   codes.reserve(records);
@@ -80,22 +90,27 @@ std::string makeWordIds(std::string_view indexBytes, std::string_view hitBytes) 
   std::string out(kWordIdsMagic);
   putU32(out, static_cast<uint32_t>(codes.size()));
   putU32(out, static_cast<uint32_t>(records));
-  const uint64_t print = fingerprintOf(indexBytes);
+  const uint64_t print = fingerprintOf(sources);
   putU32(out, static_cast<uint32_t>(print));
   putU32(out, static_cast<uint32_t>(print >> 32));
-  putU32(out, hitsUnique(indexBytes, hitBytes) ? kWordIdsUniqueHits : 0);
-  putU32(out, 0);
-  out.reserve(kWordIdsHeaderSize + 4 * records);
+  putU32(out, (hitsUnique(indexBytes, hitBytes) ? kWordIdsUniqueHits : 0) | (termCounts.empty() ? 0 : kWordIdsTermCounts));
+  putU32(out, static_cast<uint32_t>(words));
+  out.reserve(kWordIdsHeaderSize + 4 * records + 10 * termCounts.size());
   for (size_t r = 0; r < records; ++r) {
     const char* p = hitBytes.data() + r * kHitRecordSize;
     const auto id = static_cast<uint32_t>(std::lower_bound(codes.begin(), codes.end(), codeKey(p)) - codes.begin());
     const uint32_t type = PackedCode::FromBytes(reinterpret_cast<const uint8_t*>(p)).CodeType();
     putU32(out, id | type << 24);
   }
+  for (const TermCounts& counts : termCounts)
+    for (uint16_t n : counts) {
+      out.push_back(static_cast<char>(n & 0xFF));
+      out.push_back(static_cast<char>(n >> 8));
+    }
   return out;
 }
 
-WordIds::WordIds(const std::string& path, std::string_view indexBytes, int64_t hitFileSize) {
+WordIds::WordIds(const std::string& path, uint64_t fingerprint, int64_t hitFileSize, size_t indexWords) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return;
   struct stat st{};
@@ -112,15 +127,32 @@ WordIds::WordIds(const std::string& path, std::string_view indexBytes, int64_t h
   recordCount_ = static_cast<uint32_t>(readI32(map_ + 12));
   const uint64_t print = readU64(map_ + 16);
   flags_ = static_cast<uint32_t>(readI32(map_ + 24));
-  const bool matches = hitFileSize >= 0 && hitFileSize % static_cast<int64_t>(kHitRecordSize) == 0 &&
+  wordCount_ = static_cast<uint32_t>(readI32(map_ + 28));
+  const uint64_t numbersSize = static_cast<uint64_t>(recordCount_) * 4;
+  const uint64_t countsSize = (flags_ & kWordIdsTermCounts) ? static_cast<uint64_t>(wordCount_) * 10 : 0;
+  const bool matches = hitFileSize >= 0 &&
                        static_cast<uint64_t>(recordCount_) * kHitRecordSize == static_cast<uint64_t>(hitFileSize) &&
-                       mapSize_ - kWordIdsHeaderSize == static_cast<uint64_t>(recordCount_) * 4 &&
-                       codeCount_ <= kWordIdsMaxCodes && print == fingerprintOf(indexBytes);
-  if (matches) entries_ = reinterpret_cast<const unsigned char*>(map_ + kWordIdsHeaderSize);
+                       mapSize_ - kWordIdsHeaderSize == numbersSize + countsSize && wordCount_ == indexWords &&
+                       codeCount_ <= kWordIdsMaxCodes && print == fingerprint;
+  if (!matches) return;
+  entries_ = reinterpret_cast<const unsigned char*>(map_ + kWordIdsHeaderSize);
+  if (countsSize) counts_ = entries_ + numbersSize;
 }
 
 WordIds::~WordIds() {
   if (map_) munmap(const_cast<char*>(map_), mapSize_);
+}
+
+long WordIds::termCount(size_t entry, uint32_t categoryMask) const {
+  if (!counts_ || entry >= wordCount_) return -1;
+  const unsigned char* p = counts_ + entry * 10;
+  long total = 0;
+  for (int type = 0; type < 5; ++type) {
+    const auto n = static_cast<uint16_t>(p[2 * type] | p[2 * type + 1] << 8);
+    if (n == kUnknownTermCount) return -1;
+    if (categoryMask & (1u << type)) total += n;
+  }
+  return total;
 }
 
 const unsigned char* WordIds::entries(int64_t first, size_t count) const {

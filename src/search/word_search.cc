@@ -26,15 +26,20 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
 // The files a search reads: opened on the first search and mapped for the object's life, so
 // a search reads hit lists and word records in place instead of opening five files.
 struct DoSearchResults::SearchFiles {
-  SearchFiles(const std::string& dir, const WordIndex& index)
+  SearchFiles(const std::string& dir, const DoSearchResults& engine)
       : hits(dir + "searchresults.dat"),
         synonymRecords(dir + "synonyms.idx"),
         synonymWords(dir + "synonyms.dat"),
         rootRecords(dir + "roots_actual.dat"),
         familyWords(dir + "roots_family.dat"),
-        ids(dir + "searchresults.ids", index.bytes(), hits.size()),
+        ids(dir + "searchresults.ids",
+            fingerprintOf({engine.index_.bytes(), engine.synonymBlockBytes_, wholeView(synonymRecords),
+                           wholeView(synonymWords), engine.rootBlockBytes_, wholeView(rootRecords),
+                           wholeView(familyWords)}),
+            hits.size(), engine.index_.size()),
         synonymsSorted(wordRecordsSorted(synonymRecords)),
         rootsSorted(wordRecordsSorted(rootRecords)) {}
+  static std::string_view wholeView(DataReader& file) { return file.viewUpTo(0, static_cast<size_t>(file.size())); }
   DataReader hits, synonymRecords, synonymWords, rootRecords, familyWords;
   WordIds ids;
   bool synonymsSorted, rootsSorted;  // blocks may be searched by halves
@@ -190,13 +195,15 @@ void DoSearchResults::load() {
   index_.load(readWholeFile(dataDir_ + "searchresults.idx"));
   if (index_.size() == 0)
     kes::showMessage("DoSearchResults::DoSearchResults() - Error trying to load SEARCHRESULTS_IDX");
-  synonymBlocks_.load(readWholeFile(dataDir_ + "synonyms.sdx"), false);
-  rootBlocks_.load(readWholeFile(dataDir_ + "roots_actual.idx"), true);
+  synonymBlockBytes_ = readWholeFile(dataDir_ + "synonyms.sdx");
+  rootBlockBytes_ = readWholeFile(dataDir_ + "roots_actual.idx");
+  synonymBlocks_.load(synonymBlockBytes_, false);
+  rootBlocks_.load(rootBlockBytes_, true);
   ranges_.load(dataDir_ + "ch_ranges.idx", dataDir_ + "ch_ranges.dat");
 }
 
 DoSearchResults::SearchFiles& DoSearchResults::files() const {
-  if (!files_) files_ = std::make_unique<SearchFiles>(dataDir_, index_);
+  if (!files_) files_ = std::make_unique<SearchFiles>(dataDir_, *this);
   return *files_;
 }
 
@@ -386,7 +393,13 @@ bool DoSearchResults::rankByIds(const std::vector<std::array<std::vector<std::st
   if (!f.ids.usable()) return false;
   const int64_t fileRecords = f.hits.size() / static_cast<int64_t>(kHitRecordSize);
   termSpans_.resize(words.size());
+  termCounts_.assign(words.size(), -1);
   for (size_t t = 0; t < words.size(); ++t) {
+    // The compiler counted the codes of every index word as a term: known for a term that is
+    // such a word.
+    const std::string& term = words[t][0].front();
+    if (long entry = index_.findPrefix(term); entry >= 0 && equalsNoCase(index_.word(static_cast<size_t>(entry)), term))
+      termCounts_[t] = f.ids.termCount(static_cast<size_t>(entry), categoryMask_);
     for (size_t g = 0; g < 3; ++g) {
       std::vector<RecordSpan>& spans = termSpans_[t].groups[g];
       spans.clear();
@@ -404,7 +417,7 @@ bool DoSearchResults::rankByIds(const std::vector<std::array<std::vector<std::st
       }
     }
   }
-  return idRanking_.rank(termSpans_, categoryMask_, f.ids, f.hits, results_);
+  return idRanking_.rank(termSpans_, termCounts_, categoryMask_, f.ids, f.hits, results_);
 }
 
 void DoSearchResults::intersectLists(const std::vector<std::vector<Hit>>& lists) {

@@ -53,6 +53,9 @@ class DoSearchResults {
   // The ranked codes of the last search (in final order up to the cap passed).
   const std::vector<Hit>& results() const { return results_; }
 
+  // The words of one query term: the term itself (cut and spelt as looked up), its synonyms
+  // and its root family.
+  std::array<std::vector<std::string>, 3> termWords(const std::string& rawTerm) const;
   // Expansion of one term: at most five words each.
   std::vector<std::string> findSynonyms(std::string_view term) const;
   std::vector<std::string> findRootFamily(std::string& term) const;
@@ -63,9 +66,6 @@ class DoSearchResults {
   struct SearchFiles;
   void load();
   SearchFiles& files() const;  // opened on first use, kept with the object
-  // The words of one query term: the term itself (cut and spelt as looked up), its synonyms
-  // and its root family.
-  std::array<std::vector<std::string>, 3> termWords(const std::string& rawTerm) const;
   // Ranks the codes every term hits; the first `cap` of them in their final order.
   void searchTerms(const std::vector<std::string>& terms, size_t cap);
   // The same ranking over code numbers; false when they cannot give it.
@@ -100,6 +100,8 @@ class DoSearchResults {
   DescriptionCache descriptions_;     // shared by the result trees of every search
   IdRanking idRanking_;
   std::vector<TermSpans> termSpans_;
+  std::vector<long> termCounts_;
+  std::string synonymBlockBytes_, rootBlockBytes_;
 };
 
 // Sorts by descending weight with the engine's own quicksort, whose order of equal weights

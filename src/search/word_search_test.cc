@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "recording_sink.h"
 #include "search/testing/fixtures.h"
+#include "search/term_counts.h"
 #include "search/word_ids.h"
 #include "temp_dir.h"
 
@@ -12,9 +15,11 @@ namespace {
 
 using testing::HitSpec;
 
-// Every case runs twice: over the general merge, and over the code numbers the compiler
-// writes beside the word index (which must give the same answers).
-class WordSearchTest : public ::testing::TestWithParam<bool> {
+// How a search may rank: by the general merge, or over the code numbers the compiler writes
+// beside the word index, without or with its term counts. All must give the same answers.
+enum class Ranking { GeneralMerge, CodeNumbers, CodeNumbersAndCounts };
+
+class WordSearchTest : public ::testing::TestWithParam<Ranking> {
  protected:
   void SetUp() override {
     words = {
@@ -34,7 +39,7 @@ class WordSearchTest : public ::testing::TestWithParam<bool> {
     auto [idx, dat] = testing::wordIndexFiles(words);
     dir.write("searchresults.idx", idx);
     dir.write("searchresults.dat", dat);
-    if (GetParam()) dir.write("searchresults.ids", makeWordIds(idx, dat));
+    std::filesystem::remove(dir / "searchresults.ids");
     auto syn = testing::blockFiles(synonyms);
     dir.write("synonyms.sdx", syn.blockIndex);
     dir.write("synonyms.idx", syn.records);
@@ -46,6 +51,8 @@ class WordSearchTest : public ::testing::TestWithParam<bool> {
     auto [ridx, rdat] = testing::rangeFiles({});
     dir.write("ch_ranges.idx", ridx);
     dir.write("ch_ranges.dat", rdat);
+    if (GetParam() != Ranking::GeneralMerge)
+      dir.write("searchresults.ids", wordIdsFileFor(dataDir(), GetParam() == Ranking::CodeNumbersAndCounts));
   }
   std::string dataDir() const { return dir.path().string() + "/"; }
 
@@ -253,27 +260,34 @@ TEST_P(WordSearchTest, DamagedAndMissingFiles) {
 TEST_P(WordSearchTest, CodeNumbersThatDoNotFitAreNotUsed) {
   const auto answers = [&] {
     std::vector<std::vector<std::pair<std::string, int>>> all;
-    for (const char* q : {"fracture femur", "femur", "fract", "hernia repair"}) all.push_back(ranked(q));
+    for (const char* q : {"fracture femur", "femur", "fract", "hernia repair", "femur thighbone fracture"})
+      all.push_back(ranked(q));
     return all;
   };
   const auto expected = answers();
-  auto [idx, dat] = testing::wordIndexFiles(words);
-  std::string ids = makeWordIds(idx, dat);
+  const std::string ids = wordIdsFileFor(dataDir());
   ASSERT_FALSE(ids.empty());
-  EXPECT_TRUE(WordIds((dir / "searchresults.ids").string(), idx, static_cast<int64_t>(dat.size())).usable() ||
-              !GetParam());
-  // A file of another index, cut short, or with numbers out of range is passed over.
+  // A file of other word files, cut short, or with numbers out of range is passed over.
   std::string numbersOutOfRange = ids;
-  for (size_t i = kWordIdsHeaderSize; i < numbersOutOfRange.size(); i += 4) numbersOutOfRange[i + 2] = '\x7f';
-  for (const std::string& bad : {makeWordIds(idx + idx, dat), ids.substr(0, ids.size() - 4), numbersOutOfRange}) {
+  for (size_t i = kWordIdsHeaderSize + 2; i < numbersOutOfRange.size(); i += 4) numbersOutOfRange[i] = '\x7f';
+  std::string otherSynonyms = ids;
+  otherSynonyms[16] ^= 1;  // the fingerprint
+  for (const std::string& bad : {otherSynonyms, ids.substr(0, ids.size() - 2), numbersOutOfRange}) {
     dir.write("searchresults.ids", bad);
     EXPECT_EQ(answers(), expected);
   }
-  EXPECT_FALSE(WordIds((dir / "searchresults.ids").string(), idx + "x", static_cast<int64_t>(dat.size())).usable());
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, WordSearchTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "CodeNumbers" : "GeneralMerge"; });
+INSTANTIATE_TEST_SUITE_P(Paths, WordSearchTest,
+                         ::testing::Values(Ranking::GeneralMerge, Ranking::CodeNumbers, Ranking::CodeNumbersAndCounts),
+                         [](const auto& info) {
+                           switch (info.param) {
+                             case Ranking::GeneralMerge: return "GeneralMerge";
+                             case Ranking::CodeNumbers: return "CodeNumbers";
+                             case Ranking::CodeNumbersAndCounts: break;
+                           }
+                           return "CodeNumbersAndCounts";
+                         });
 
 }  // namespace
 }  // namespace kes::search

@@ -4,7 +4,6 @@
 #include <map>
 
 #include "byte_buffer.h"
-#include "search/word_ids.h"
 #include "text_util.h"
 
 namespace kesdata::search {
@@ -69,14 +68,8 @@ bool writeWordIndex(std::vector<IndexedWord> words, const std::filesystem::path&
     ++stats.words;
     stats.hits += hits.size();
   }
-  std::string ids = kes::search::makeWordIds(idx.bytes(), dat.bytes());
-  if (ids.empty()) {
-    error = "searchresults.ids: more codes than its 24-bit numbers hold";
-    return false;
-  }
   return writeFileAtomically(dir / "searchresults.idx", idx.bytes(), error) &&
-         writeFileAtomically(dir / "searchresults.dat", dat.bytes(), error) &&
-         writeFileAtomically(dir / "searchresults.ids", ids, error);
+         writeFileAtomically(dir / "searchresults.dat", dat.bytes(), error);
 }
 
 }  // namespace kesdata::search

@@ -1,6 +1,5 @@
-// The word index of the word search: searchresults.idx (32-byte word entries, sorted),
-// searchresults.dat (14-byte hit records, contiguous per word) and the code numbers of those
-// records, searchresults.ids.
+// The word index of the word search: searchresults.idx (32-byte word entries, sorted)
+// and searchresults.dat (14-byte hit records, contiguous per word).
 #pragma once
 
 #include <cstdint>

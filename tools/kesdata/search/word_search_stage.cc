@@ -9,6 +9,8 @@
 #include "pipeline/report.h"
 #include "pipeline/stage.h"
 #include "ranges_writer.h"
+#include "byte_buffer.h"
+#include "search/term_counts.h"
 #include "search_corpus.h"
 #include "sources/icd10cm/tabular_xml.h"
 #include "text_files_writer.h"
@@ -104,6 +106,11 @@ bool runWordSearch(CompileContext& ctx, CodeModel& model) {
   std::vector<CodeRange> ranges = codeRanges(model);
   if (!writeRanges(ranges, out, error)) return fail(report, error);
   report.wrote("ch_ranges ranges", ranges.size());
+
+  // Bound to every word-search file written above, so written last.
+  std::string ids = kes::search::wordIdsFileFor(out.string() + "/");
+  if (ids.empty()) return fail(report, "searchresults.ids: more codes than its 24-bit numbers hold");
+  if (!writeFileAtomically(out / "searchresults.ids", ids, error)) return fail(report, error);
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   report.note("word-search: " + std::to_string(seconds) + " s");
   return true;
