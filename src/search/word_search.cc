@@ -395,17 +395,16 @@ bool DoSearchResults::rankByIds(const std::vector<std::array<std::vector<std::st
   termSpans_.resize(words.size());
   termCounts_.assign(words.size(), -1);
   for (size_t t = 0; t < words.size(); ++t) {
-    // The compiler counted the codes of every index word as a term: known for a term that is
-    // such a word.
-    const std::string& term = words[t][0].front();
-    if (long entry = index_.findPrefix(term); entry >= 0 && equalsNoCase(index_.word(static_cast<size_t>(entry)), term))
-      termCounts_[t] = f.ids.termCount(static_cast<size_t>(entry), categoryMask_);
     for (size_t g = 0; g < 3; ++g) {
       std::vector<RecordSpan>& spans = termSpans_[t].groups[g];
       spans.clear();
       for (const std::string& word : words[t][g]) {
         long entry = index_.findPrefix(word);
         if (entry < 0) continue;
+        // The compiler counted the codes of every index word as a term: known for a term
+        // that is such a word.
+        if (g == 0 && equalsNoCase(index_.word(static_cast<size_t>(entry)), word))
+          termCounts_[t] = f.ids.termCount(static_cast<size_t>(entry), categoryMask_);
         const int32_t offset = index_.hitOffset(static_cast<size_t>(entry));
         const int16_t count = index_.hitCount(static_cast<size_t>(entry));
         if (offset < 0 || count <= 0 || offset >= f.hits.size()) continue;  // reads nothing
