@@ -14,14 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "codes/code_seq.h"
+#include "full_data_world.h"
 #include "search/code_catalog.h"
 #include "search/index_search.h"
 #include "search/spelling.h"
 #include "search/word_search.h"
-#include "settings/message_sink.h"
-#include "settings/process_state.h"
-#include "store/t_index.h"
 
 namespace {
 
@@ -29,7 +26,7 @@ using Clock = std::chrono::steady_clock;
 using kes::search::CIFSearch;
 using kes::search::DoSearchResults;
 
-const std::string kProgDir = std::string(KES_TEST_PROG_DIR) + "/";
+const std::string& kProgDir = kes::bench::progDir();
 
 const std::vector<std::vector<std::string>> kQueries = {
     {"fracture", "diabetes", "pneumonia", "hypertension", "injection", "infection", "arthroplasty",
@@ -49,26 +46,8 @@ long residentKb() {
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-class QuietSink final : public kes::MessageSink {
- public:
-  kes::Answer show(std::string_view, std::string_view, kes::Buttons) override { return kes::Answer::Ignore; }
-  void requestQuit(int) override {}
-};
-
-struct World {
-  QuietSink sink;
-  std::unique_ptr<CodeSeq> seq;
-  std::unique_ptr<TIndex> index;
-  long baseKb = 0;
-  World() {
-    kes::setMessageSink(&sink);
-    kes::initProcessState(kProgDir);
-    seq = std::make_unique<CodeSeq>();
-    g_codeSeq = seq.get();
-    index = std::make_unique<TIndex>();
-    g_index = index.get();
-    baseKb = residentKb();
-  }
+struct World : kes::bench::FullDataWorld {
+  long baseKb = residentKb();
 };
 World* world = nullptr;
 

@@ -62,6 +62,26 @@ int encodeFraction(const char* text) {
   return value;
 }
 
+// `value` (not negative) in decimal with at least `width` digits, zero-padded; returns the end.
+char* putNumber(char* out, int value, int width) {
+  char digits[10];
+  int n = 0;
+  do {
+    digits[n++] = char('0' + value % 10);
+    value /= 10;
+  } while (value > 0);
+  for (; width > n; --width) *out++ = '0';
+  while (n > 0) *out++ = digits[--n];
+  return out;
+}
+
+// The digits after the dot, undoing encodeFraction: leading and trailing zeros come back.
+char* putFraction(char* out, int fraction) {
+  if (fraction < 100) return putNumber(out, fraction, 1);
+  if (fraction < 110) return putNumber(out, fraction - 100, 2);
+  return putNumber(out, (fraction - 110) * 10, 2);
+}
+
 PackedCode packNumeric(int cls, int main, int fraction, int dot, uint8_t letter) {
   // Fields that do not fit their bits would alias other codes.
   if (main < 0 || main > 1023 || fraction < 0 || fraction > 127) return PackedCode();
@@ -273,10 +293,12 @@ PackedCode PackedCode::FromTextAs(std::string_view text, int kind) {
 
 std::string PackedCode::ToText() const {
   if (!IsValid()) return "000";
-  char out[32] = {};
+  char out[16];
+  char* end = out;
   const int cls = PackingClass();
   if (cls == kClassIcd10) {
     const int n = (b_[0] >> 2) & 7;
+    if (n < 3) return std::string();  // no ICD-10-CM text is shorter than its category
     const char c[7] = {
         sixBitChar(uint8_t(((b_[0] & 3) << 4) | (b_[1] >> 4))),
         sixBitChar(uint8_t(((b_[1] & 15) << 2) | (b_[2] >> 6))),
@@ -286,57 +308,50 @@ std::string PackedCode::ToText() const {
         sixBitChar(uint8_t(((b_[4] & 15) << 2) | (b_[5] >> 6))),
         sixBitChar(uint8_t(b_[5] & 63)),
     };
-    switch (n) {
-      case 3: std::snprintf(out, sizeof out, "%c%c%c", c[0], c[1], c[2]); break;
-      case 4: std::snprintf(out, sizeof out, "%c%c%c.%c", c[0], c[1], c[2], c[3]); break;
-      case 5: std::snprintf(out, sizeof out, "%c%c%c.%c%c", c[0], c[1], c[2], c[3], c[4]); break;
-      case 6:
-        std::snprintf(out, sizeof out, "%c%c%c.%c%c%c", c[0], c[1], c[2], c[3], c[4], c[5]);
-        break;
-      case 7:
-        std::snprintf(out, sizeof out, "%c%c%c.%c%c%c%c", c[0], c[1], c[2], c[3], c[4], c[5],
-                      c[6]);
-        break;
-      default: break;
+    // A character without a code ends the text (after the dot), as in the stored form.
+    for (int i = 0; i < n; ++i) {
+      if (i == 3) *end++ = '.';
+      if (c[i] == 0) break;
+      *end++ = c[i];
     }
-    return out;  // a character without a code ends the text, as in the stored form
+    return std::string(out, end);
   }
 
   const int m = ((b_[0] & 31) << 5) | (b_[1] >> 3);
   const int f = ((b_[1] & 7) << 4) | (b_[2] >> 4);
   const int d = b_[3] >> 5;
   const int l = b_[3] & 31;
-  const char letter = l > 0 ? char('A' + l - 1) : 0;
-  char fraction[8] = {};
-  if (f < 100)
-    std::snprintf(fraction, sizeof fraction, "%d", f);
-  else if (f < 110)
-    std::snprintf(fraction, sizeof fraction, "%02d", f - 100);
-  else
-    std::snprintf(fraction, sizeof fraction, "%02d", (f - 110) * 10);
-
+  const char letter = char('A' + l - 1);
   switch (cls) {
     case kClassCpt:
-      if (l)
-        std::snprintf(out, sizeof out, "%03d%01d%c", m, f, letter);
-      else
-        std::snprintf(out, sizeof out, "%03d%02d", m, f);
+      end = putNumber(end, m, 3);
+      if (l) {
+        end = putNumber(end, f, 1);
+        *end++ = letter;
+      } else {
+        end = putNumber(end, f, 2);
+      }
       break;
-    case kClassHcpcs: std::snprintf(out, sizeof out, "%c%02d%02d", letter, m, f); break;
-    case kClassIcd9Diag:
-    case kClassIcd9Proc:
-      if (l == kLetterE)
-        std::snprintf(out, sizeof out, d ? "%c%03d.%s" : "%c%03d", letter, m, fraction);
-      else if (l == kLetterV)
-        std::snprintf(out, sizeof out, d ? "%c%02d.%s" : "%c%02d", letter, m, fraction);
-      else if (cls == kClassIcd9Diag)
-        std::snprintf(out, sizeof out, d ? "%03d.%s" : "%03d", m, fraction);
-      else
-        std::snprintf(out, sizeof out, d ? "%02d.%s" : "%02d", m, fraction);
+    case kClassHcpcs:
+      if (!l) return std::string();  // no letter: nothing before the terminator
+      *end++ = letter;
+      end = putNumber(putNumber(end, m, 2), f, 2);
       break;
-    default: break;
+    default: {  // ICD-9-CM diagnoses and procedures
+      int width = cls == kClassIcd9Diag ? 3 : 2;
+      if (l == kLetterE || l == kLetterV) {
+        *end++ = letter;
+        width = l == kLetterE ? 3 : 2;
+      }
+      end = putNumber(end, m, width);
+      if (d) {
+        *end++ = '.';
+        end = putFraction(end, f);
+      }
+      break;
+    }
   }
-  return out;
+  return std::string(out, end);
 }
 
 const char* PackedCode::Text() const {

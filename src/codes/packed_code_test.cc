@@ -116,6 +116,12 @@ TEST(PackedCodeTest, TypedReadings) {
     EXPECT_EQ(code.ToText(), c.written);
   }
   EXPECT_EQ(PackedCode::FromTextAs("250", 2), PackedCode::FromText("250"));
+
+  // A stored ICD-10-CM code whose fourth character has no text form: the dot stays, the
+  // text ends there.
+  auto bytes = PackedCode::FromTextAs("A00.0", 16).bytes();
+  bytes[3] &= 0x03;
+  EXPECT_EQ(PackedCode(bytes).ToText(), "A00.");
 }
 
 TEST(PackedCodeTest, OrderValueAddsTheByteProduct) {

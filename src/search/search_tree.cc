@@ -1,6 +1,7 @@
 #include "search/search_tree.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -9,7 +10,7 @@ namespace kes::search {
 namespace {
 
 constexpr size_t kDescriptionMax = 4000;
-constexpr size_t kLineReserve = 256;  // most result lines fit
+constexpr size_t kNodesPerChunk = 256;
 
 bool isIcd(uint32_t type) { return type == CT_ICD9_VOL12 || type == CT_ICD9_VOL3 || type == CT_ICD10CM; }
 
@@ -19,9 +20,31 @@ bool endsInDigit(std::string_view t) {
   return !t.empty() && std::isdigit(static_cast<unsigned char>(t.back())) != 0;
 }
 
+// The number a text starts with, as strtof reads it. Code texts are mostly plain decimals of
+// a few digits. For those the quotient below is exact in double or rounded once, far too
+// finely to cross a float rounding boundary the exact value does not, and then rounded to the
+// float strtof gives. Anything else goes through strtof.
+float leadingNumber(std::string_view t) {
+  static constexpr double kPowersOfTen[] = {1, 10, 100, 1000};
+  uint32_t value = 0;
+  int digits = 0, decimals = -1;  // -1: no dot yet
+  for (char c : t) {
+    if (c == '.' && decimals < 0) {
+      decimals = 0;
+      continue;
+    }
+    if (c < '0' || c > '9' || digits == 7 || decimals == 3) return std::strtof(std::string(t).c_str(), nullptr);
+    value = value * 10 + static_cast<uint32_t>(c - '0');
+    ++digits;
+    if (decimals >= 0) ++decimals;
+  }
+  if (digits == 0) return std::strtof(std::string(t).c_str(), nullptr);
+  return static_cast<float>(value / kPowersOfTen[std::max(decimals, 0)]);
+}
+
 // Sibling order: ICD-10-CM codes by the sum of their characters, others by their number
 // (E codes after, V codes after those).
-float sortKey(const std::string& t, uint32_t type) {
+float sortKey(std::string_view t, uint32_t type) {
   if (type == CT_ICD10CM) {
     float sum = 0;
     for (char c : t) sum += static_cast<unsigned char>(c);
@@ -29,7 +52,7 @@ float sortKey(const std::string& t, uint32_t type) {
   }
   if (t.empty()) return 0;
   size_t skip = std::isdigit(static_cast<unsigned char>(t[0])) ? 0 : 1;
-  float key = std::strtof(t.c_str() + skip, nullptr);
+  float key = leadingNumber(t.substr(skip));
   if (t[0] == 'E') key += 1000;
   if (t[0] == 'V') key += 2000;
   return key;
@@ -37,55 +60,108 @@ float sortKey(const std::string& t, uint32_t type) {
 
 bool sameKey(float a, float b) { return std::fabs(a - b) < 0.001f; }
 
-std::string attachKey(std::string_view t) { return std::string(cutAtDot(t)) + (endsInDigit(t) ? "#" : "@"); }
+// FNV-1a: keys here are code texts of a few characters, where it beats a general string hash.
+size_t hashText(std::string_view text) {
+  uint64_t h = 14695981039346656037ull;
+  for (char c : text) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return static_cast<size_t>(h ^ h >> 32);
+}
+
+// An ICD-10-CM code packs, from its highest bit down, the class (3 bits), the number of
+// characters (3 bits) and seven six-bit characters, unused ones zero.
+constexpr int kCharBits = 6, kChars = 7, kLengthShift = kCharBits * kChars, kClassShift = kLengthShift + 3;
+
+// The code of the first `length` (3 to 7) characters of a valid ICD-10-CM code: what reading
+// that prefix of its text gives, without reading text again for every level of a path.
+PackedCode icd10Prefix(const PackedCode& code, size_t length) {
+  uint64_t bits = 0;
+  for (uint8_t b : code.bytes()) bits = bits << 8 | b;
+  const int dropped = kCharBits * (kChars - static_cast<int>(length));
+  const uint64_t kept = (bits & ((uint64_t{1} << kLengthShift) - 1)) >> dropped << dropped;
+  bits = (bits >> kClassShift << kClassShift) | uint64_t{length} << kLengthShift | kept;
+  std::array<uint8_t, 6> bytes;
+  for (size_t i = bytes.size(); i-- > 0; bits >>= 8) bytes[i] = static_cast<uint8_t>(bits);
+  return PackedCode(bytes);
+}
+
+// `prefix` of `t` read as a code of `type`, where `k` is `t` read as one.
+PackedCode prefixCode(std::string_view prefix, std::string_view t, const PackedCode& k, uint32_t type) {
+  if (prefix.size() == t.size()) return k;
+  const size_t length = prefix.size() - (prefix.find('.') != std::string_view::npos ? 1 : 0);
+  if (type == CT_ICD10CM && k.CodeType() == CT_ICD10CM && length >= 3) return icd10Prefix(k, length);
+  return readCodeAs(prefix, type);
+}
 
 }  // namespace
 
-PackedCode readCodeAs(const std::string& text, uint32_t type) {
+PackedCode readCodeAs(std::string_view text, uint32_t type) {
   if (type == CT_ICD10CM) return PackedCode::FromTextAs(text, 16);
   if (type == CT_ICD9_VOL12) return PackedCode::FromTextAs(text, 2);
   return PackedCode::FromText(text);
 }
 
+size_t FirstNodeIndex::slotOf(std::string_view key) const {
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = hashText(key) & mask;; i = (i + 1) & mask)
+    if (!slots_[i].node || slots_[i].key == key) return i;
+}
+
+TSearchNode* FirstNodeIndex::find(std::string_view key) const {
+  return slots_.empty() ? nullptr : slots_[slotOf(key)].node;
+}
+
+void FirstNodeIndex::add(std::string_view key, TSearchNode* node) {
+  if ((size_ + 1) * 2 > slots_.size()) {  // at most half full: probes stay short
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+    for (const Slot& s : old)
+      if (s.node) slots_[slotOf(s.key)] = s;
+  }
+  Slot& slot = slots_[slotOf(key)];
+  if (slot.node) return;
+  slot = {key, node};
+  ++size_;
+}
+
 TSearchTree::TSearchTree(const CodeCatalog& catalog, const CodeRanges& ranges, DescriptionCache* descriptions)
     : catalog_(catalog), ranges_(ranges), descriptions_(descriptions ? *descriptions : ownDescriptions_) {}
 
-TSearchNode* TSearchTree::makeNode(const PackedCode& code, std::string text, bool range) {
-  TSearchNode& node = nodes_.emplace_back();
-  node.code = code;
-  node.text = std::move(text);
-  node.key = sortKey(node.text, code.CodeType());
-  node.range = range;
-  return &node;
+TSearchNode* TSearchTree::makeNode(const PackedCode& code, std::string_view text, float key) {
+  if (chunks_.empty() || chunks_.back().size() == kNodesPerChunk) chunks_.emplace_back().reserve(kNodesPerChunk);
+  ++nodeCount_;
+  return &chunks_.back().emplace_back(TSearchNode{code, std::string(text), key});
 }
 
-TSearchNode* TSearchTree::addChild(TSearchNode* parent, const PackedCode& code, const std::string& text) {
-  if (parent == &root_) {  // top-level nodes never have a dot: always appended
-    TSearchNode* node = makeNode(code, text, false);
-    (lastTop_ ? lastTop_->next : root_.firstChild) = node;
-    lastTop_ = node;
-    topByAttachKey_.emplace(attachKey(text), node);
-    topByText_.emplace(text, node);
-    return node;
-  }
-  if (!parent->firstChild) return parent->firstChild = makeNode(code, text, false);
-  TSearchNode* last = parent->firstChild;
-  while (last->next) last = last->next;
-  if (text.find('.') == std::string::npos) return last->next = makeNode(code, text, false);
+// Top-level nodes never have a dot: always appended.
+TSearchNode* TSearchTree::appendTop(const PackedCode& code, std::string_view text) {
+  TSearchNode* node = makeNode(code, text, sortKey(text, code.CodeType()));
+  (root_.lastChild ? root_.lastChild->next : root_.firstChild) = node;
+  root_.lastChild = node;
+  topByText_.add(node->text, node);
+  return node;
+}
+
+TSearchNode* TSearchTree::addChild(TSearchNode* parent, const PackedCode& code, std::string_view text) {
+  if (parent == &root_) return appendTop(code, text);
+  const uint32_t type = code.CodeType();
+  const float key = sortKey(text, type);
+  if (!parent->firstChild) return parent->firstChild = parent->lastChild = makeNode(code, text, key);
+  if (text.find('.') == std::string_view::npos) return parent->lastChild = parent->lastChild->next = makeNode(code, text, key);
 
   // Dotted codes are kept in key order; a code already present is not added again. Codes
   // with equal keys but different texts (ICD-10-CM character sums can collide) are all kept,
   // in the order they arrive.
-  const float key = sortKey(text, code.CodeType());
   TSearchNode* before = nullptr;  // insert after this sibling; null: as first child
   bool placed = false;
   for (TSearchNode* c = parent->firstChild; c; c = c->next) {
-    if (c->text == text) return nullptr;
-    const float k = c->key;
-    if (!placed && k > key && !sameKey(k, key)) placed = true;
+    // The key follows from text and type: a sibling of the same type and another key has
+    // another text.
+    const bool mayBeEqual = c->key == key || c->code.CodeType() != type;
+    if (mayBeEqual && c->text == text) return nullptr;
+    if (!placed && c->key > key && !sameKey(c->key, key)) placed = true;
     if (!placed) before = c;
   }
-  TSearchNode* node = makeNode(code, text, false);
+  TSearchNode* node = makeNode(code, text, key);
   if (!before) {
     node->next = parent->firstChild;
     parent->firstChild = node;
@@ -93,40 +169,39 @@ TSearchNode* TSearchTree::addChild(TSearchNode* parent, const PackedCode& code, 
     node->next = before->next;
     before->next = node;
   }
+  if (!node->next) parent->lastChild = node;
   return node;
 }
 
 TSearchNode* TSearchTree::findAttachNode(const std::string& t, uint32_t type) const {
   if (type == CT_CPT) {
     std::optional<std::string> heading = catalog_.enclosingHeading(t);
-    if (!heading) return nullptr;
-    auto it = topByText_.find(*heading);
-    return it == topByText_.end() ? nullptr : it->second;
+    return heading ? topByText_.find(*heading) : nullptr;
   }
   if (!isIcd(type)) return nullptr;
-  auto matches = [&](const TSearchNode* n) {
-    return cutAtDot(n->text) == cutAtDot(t) && endsInDigit(n->text) == endsInDigit(t);
-  };
-  auto top = topByAttachKey_.find(attachKey(t));
-  TSearchNode* found = top == topByAttachKey_.end() ? nullptr : top->second;
+  // A top-level text has no dot: cut at its dot it is itself, so the first top-level node
+  // whose cut text is the code's is the one whose text is, if it ends in a digit as the code does.
+  const std::string_view stem = cutAtDot(t);
+  const bool digit = endsInDigit(t);
+  TSearchNode* found = endsInDigit(stem) == digit ? topByText_.find(stem) : nullptr;
   while (found && found->text != t && found->firstChild && found->firstChild->text.size() != t.size()) {
     TSearchNode* deeper = nullptr;
     for (TSearchNode* c = found->firstChild; c && !deeper; c = c->next)
-      if (matches(c)) deeper = c;
+      if (cutAtDot(c->text) == stem && endsInDigit(c->text) == digit) deeper = c;
     if (!deeper) break;
     found = deeper;
   }
   return found;
 }
 
-void TSearchTree::addPath(TSearchNode* node, const std::string& t, uint32_t type) {
+void TSearchTree::addPath(TSearchNode* node, const std::string& t, const PackedCode& k, uint32_t type) {
   TSearchNode* current = node;
   size_t n = current->text.size() + 1;
   while (current->text != t && t.size() >= n) {
     if (t[n - 1] == '.') ++n;
     if (t.size() < n) break;
-    std::string prefix = t.substr(0, n);
-    PackedCode code = readCodeAs(prefix, type);
+    const std::string_view prefix = std::string_view(t).substr(0, n);
+    const PackedCode code = prefixCode(prefix, t, k, type);
     ++n;
     // Seven-character ICD-10-CM codes skip the placeholder levels the book does not have.
     if (type == CT_ICD10CM && t.size() == 8 && prefix != t && !catalog_.contains(code)) continue;
@@ -147,91 +222,82 @@ void TSearchTree::add(const PackedCode& code) {
     if (t.size() > 4 && dot == std::string::npos)
       addChild(attach, k, t);
     else if (attach->text != t)
-      addPath(attach, t, type);
+      addPath(attach, t, k, type);
     return;
   }
   if (dot != std::string::npos) {
-    std::string category = t.substr(0, dot);
-    addPath(addChild(&root_, readCodeAs(category, type), category), t, type);
+    const std::string_view category = std::string_view(t).substr(0, dot);
+    addPath(appendTop(prefixCode(category, t, k, type), category), t, k, type);
     return;
   }
   if (t.size() <= 4) {
-    addChild(&root_, k, t);
+    appendTop(k, t);
     return;
   }
   // CPT and HCPCS: under the range node of the code's book section.
-  std::string heading = ranges_.rangeOf(t, catalog_);
-  std::string first = heading.substr(0, heading.find_first_of("- "));
+  const std::string heading = ranges_.rangeOf(t, catalog_);
+  std::string_view first = std::string_view(heading).substr(0, heading.find_first_of("- "));
   PackedCode firstCode = PackedCode::FromText(first);
   if (first.size() != 5 || !firstCode.IsValid()) {
     first = t;
     firstCode = k;
   }
-  auto known = rangeByFirst_.find(first);
-  TSearchNode* rangeNode = known == rangeByFirst_.end() ? nullptr : known->second;
+  TSearchNode* rangeNode = rangeByFirst_.find(first);
   if (!rangeNode) {
-    rangeNode = addChild(&root_, firstCode, first);
+    rangeNode = appendTop(firstCode, first);
     rangeNode->range = true;
-    rangeByFirst_.emplace(first, rangeNode);
+    rangeByFirst_.add(rangeNode->text, rangeNode);
   }
   std::optional<std::string> enclosing;
   if (std::isdigit(static_cast<unsigned char>(t[0]))) enclosing = catalog_.enclosingHeading(t);
-  if (enclosing) {
-    TSearchNode* headingNode = addChild(rangeNode, PackedCode::FromText(*enclosing), *enclosing);
-    addChild(headingNode, k, t);
-  } else {
-    addChild(rangeNode, k, t);
-  }
+  // A heading already under the range (only a damaged heading text can have a dot) leaves
+  // the code directly under the range.
+  TSearchNode* headingNode = enclosing ? addChild(rangeNode, PackedCode::FromText(*enclosing), *enclosing) : nullptr;
+  addChild(headingNode ? headingNode : rangeNode, k, t);
 }
 
-const std::optional<std::string>& TSearchTree::description(const PackedCode& code) const {
-  auto [cached, added] = descriptions_.entry(code);
-  if (!added) return *cached;
-  std::optional<std::string> record = catalog_.descriptionRecord(code);
-  if (!record) return *cached;
-  std::string& description = cached->emplace(std::move(*record));
-  description.resize(std::min({description.find('\t'), kDescriptionMax, description.size()}));
-  // ICD-10-CM lines end their description with a blank; the result tree reads them by it.
-  if (code.CodeType() == CT_ICD10CM && (description.empty() || description.back() != ' ')) description += ' ';
-  return *cached;
+std::optional<std::string_view> TSearchTree::description(const PackedCode& code) const {
+  return descriptions_.get(code, [&] {
+    std::optional<std::string> record = catalog_.descriptionRecord(code);
+    if (!record) return record;
+    record->resize(std::min({record->find('\t'), kDescriptionMax, record->size()}));
+    // ICD-10-CM lines end their description with a blank; the result tree reads them by it.
+    if (code.CodeType() == CT_ICD10CM && (record->empty() || record->back() != ' ')) *record += ' ';
+    return record;
+  });
 }
 
-bool TSearchTree::appendDescribed(std::string& line, const PackedCode& code, std::string_view text) const {
-  const std::optional<std::string>& description = this->description(code);
-  if (!description) return false;
-  line.append(text).append(1, '^').append(*description);
-  return true;
-}
-
-void TSearchTree::appendParentChain(std::string& line, const std::string& t, uint32_t type) const {
-  const size_t start = line.size();
+void TSearchTree::appendParentChain(std::string& chain, std::string_view t, uint32_t type) const {
+  // Appends "text^description"; false when the code has none.
+  auto appendDescribed = [&](std::string_view text) {
+    std::optional<std::string_view> found = description(readCodeAs(text, type));
+    if (found) chain.append(text).append(1, '^').append(*found);
+    return found.has_value();
+  };
+  const size_t start = chain.size();
   auto noDescription = [&] {
-    line.resize(start);
-    line.append(kNoDescription).append(1, '\n');
+    chain.resize(start);
+    chain.append(kNoDescription).append(1, '\n');
   };
   const size_t dot = t.find('.');
   const size_t after = t.size() - dot - 1;
   if (type == CT_ICD10CM) {
     if (after >= 2) {
       bool found = false;
-      for (size_t len = after - 1; len >= 1 && !found; --len) {
-        std::string parent = t.substr(0, dot + 1 + len);
-        found = appendDescribed(line, readCodeAs(parent, type), parent);
-      }
+      for (size_t len = after - 1; len >= 1 && !found; --len) found = appendDescribed(t.substr(0, dot + 1 + len));
       if (!found) return noDescription();
-      line += '~';
+      chain += '~';
     }
   } else if (after == 2) {
-    std::string sub = t.substr(0, dot + 2);
-    if (!appendDescribed(line, readCodeAs(sub, type), sub)) return noDescription();
-    line += '~';
+    if (!appendDescribed(t.substr(0, dot + 2))) return noDescription();
+    chain += '~';
   }
-  std::string category = t.substr(0, dot);
-  if (!appendDescribed(line, readCodeAs(category, type), category)) return noDescription();
-  line += '\n';
+  if (!appendDescribed(t.substr(0, dot))) return noDescription();
+  chain += '\n';
 }
 
 void TSearchTree::list(std::vector<std::string>& lines) const {
+  lines.reserve(lines.size() + nodeCount_);
   std::string currentRange;
   std::vector<const TSearchNode*> pending;
   if (root_.firstChild) pending.push_back(root_.firstChild);
@@ -250,25 +316,31 @@ void TSearchTree::list(std::vector<std::string>& lines) const {
     }
     const uint32_t type = node->code.CodeType();
     if (type == CT_NONE) {
-      lines.push_back("-1\n");
+      lines.emplace_back("-1\n");
       continue;
     }
-    // Each line is built in place: no temporary strings per part.
-    std::string line;
-    line.reserve(kLineReserve);
-    if (!appendDescribed(line, node->code, node->text)) {
+    const std::optional<std::string_view> own = description(node->code);
+    if (!own) {
       lines.emplace_back(kNoDescription);
       continue;
     }
+    // "text^description", then "~" and the range or the parent chain (which ends the line).
+    bool headed = false;
+    std::string_view headings, end = "\n";
     if (type == CT_CPT || type == CT_HCPCS) {
-      line.append(1, '~').append(currentRange).append(1, '\n');
+      headed = true;
+      headings = currentRange;
     } else if (node->text.find('.') != std::string::npos) {
-      line += '~';
-      appendParentChain(line, node->text, type);
-    } else {
-      line += '\n';
+      headed = true;
+      headings = descriptions_.chain(node->code, node->text,
+                                     [&](std::string& chain) { appendParentChain(chain, node->text, type); });
+      end = {};
     }
-    lines.push_back(std::move(line));
+    std::string& line = lines.emplace_back();
+    line.reserve(node->text.size() + 1 + own->size() + headed + headings.size() + end.size());
+    line.append(node->text).append(1, '^').append(*own);
+    if (headed) line.append(1, '~').append(headings);
+    line.append(end);
   }
 }
 

@@ -3,10 +3,9 @@
 // under their heading code), then lists the tree depth-first as result lines.
 #pragma once
 
-#include <deque>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "codes/packed_code.h"
@@ -26,6 +25,25 @@ struct TSearchNode {
   bool range = false;
   TSearchNode* firstChild = nullptr;
   TSearchNode* next = nullptr;
+  TSearchNode* lastChild = nullptr;  // codes without a dot are appended: no walk along the children
+};
+
+// The first node put under each short text. Keys are views into the nodes' own texts, which
+// never move; a grouping looks up every ranked code here, so no key is ever allocated.
+class FirstNodeIndex {
+ public:
+  TSearchNode* find(std::string_view key) const;
+  // Keeps the node already under `key`, if any.
+  void add(std::string_view key, TSearchNode* node);
+
+ private:
+  struct Slot {
+    std::string_view key;
+    TSearchNode* node = nullptr;
+  };
+  size_t slotOf(std::string_view key) const;  // where `key` is, or the free slot it would take
+  std::vector<Slot> slots_;
+  size_t size_ = 0;
 };
 
 class TSearchTree {
@@ -43,27 +61,29 @@ class TSearchTree {
   const TSearchNode* first() const { return root_.firstChild; }
 
  private:
-  TSearchNode* makeNode(const PackedCode& code, std::string text, bool range);
-  // Inserts under `parent` by the sibling rules; null when an equal sibling exists.
-  TSearchNode* addChild(TSearchNode* parent, const PackedCode& code, const std::string& text);
+  TSearchNode* makeNode(const PackedCode& code, std::string_view text, float key);
+  TSearchNode* appendTop(const PackedCode& code, std::string_view text);
+  // Inserts under `parent` by the sibling rules; null when the code is already there.
+  TSearchNode* addChild(TSearchNode* parent, const PackedCode& code, std::string_view text);
   TSearchNode* findAttachNode(const std::string& t, uint32_t type) const;
-  void addPath(TSearchNode* node, const std::string& t, uint32_t type);
-  // Appends "text^description"; false (nothing appended) when the code has no description.
-  bool appendDescribed(std::string& line, const PackedCode& code, std::string_view text) const;
-  // Appends the descriptions of a dotted ICD code's parents and the line end.
-  void appendParentChain(std::string& line, const std::string& t, uint32_t type) const;
+  // Adds the prefixes of `t` longer than `node`'s text below it; `k` is `t` read as a code.
+  void addPath(TSearchNode* node, const std::string& t, const PackedCode& k, uint32_t type);
+  // Appends what follows "~" on the line of a dotted ICD code: its parents' descriptions and
+  // the line end.
+  void appendParentChain(std::string& chain, std::string_view t, uint32_t type) const;
 
   // The description part of a code's record, fetched once per cache.
-  const std::optional<std::string>& description(const PackedCode& code) const;
+  std::optional<std::string_view> description(const PackedCode& code) const;
 
   const CodeCatalog& catalog_;
   const CodeRanges& ranges_;
-  std::deque<TSearchNode> nodes_;
+  // Nodes live in chunks that are never filled beyond their reserved size, so they never move,
+  // and a grouping allocates a few chunks rather than one block per node.
+  std::vector<std::vector<TSearchNode>> chunks_;
+  size_t nodeCount_ = 0;
   TSearchNode root_;
-  TSearchNode* lastTop_ = nullptr;
-  // First top-level node by attach key (text cut at its dot, whether it ends in a digit), by
-  // text, and range nodes by first code: top-level nodes are only ever appended.
-  std::unordered_map<std::string, TSearchNode*> topByAttachKey_, topByText_, rangeByFirst_;
+  // Top-level nodes (only ever appended) by text, and range nodes by first code.
+  FirstNodeIndex topByText_, rangeByFirst_;
   mutable DescriptionCache ownDescriptions_;
   DescriptionCache& descriptions_;
   int added_ = 0;
@@ -71,6 +91,6 @@ class TSearchTree {
 
 // Reads a code text the way a code of `type` is read (ICD-10-CM and ICD-9-CM diagnosis
 // forms where the automatic reading could mistake them).
-PackedCode readCodeAs(const std::string& text, uint32_t type);
+PackedCode readCodeAs(std::string_view text, uint32_t type);
 
 }  // namespace kes::search

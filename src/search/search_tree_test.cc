@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <map>
+#include <set>
+
 #include "search/testing/fixtures.h"
 #include "temp_dir.h"
 #include "recording_sink.h"
@@ -91,6 +95,22 @@ TEST_F(SearchTreeTest, CptAndHcpcsCodesGroupUnderRangesAndHeadings) {
   EXPECT_EQ(listOf({cpt("99213"), cpt("70010"), cpt("99214"), cpt("A0021")}), expected);
 }
 
+TEST_F(SearchTreeTest, CodesUnderADamagedDottedHeadingAreAllListed) {
+  // A dotted heading is kept once among the range's children; the second code under it stays
+  // directly under the range rather than being lost.
+  catalog.sequences = {{"99201", 900}, {"99213", 950}, {"99214", 951}};
+  catalog.headings = {{"99213", "992.1"}, {"99214", "992.1"}};
+  catalog.descriptions = {{"99213", "Office visit 15"}, {"99214", "Office visit 25"}, {"992.1", "Heat"}};
+  const std::string em = "99201-99499^Evaluation and Management";
+  std::vector<std::string> expected = {
+      em + "\n",
+      "992.1^Heat~" + std::string(kNoDescription) + "\n",
+      "99213^Office visit 15~" + em + "\n",
+      "99214^Office visit 25~" + em + "\n",
+  };
+  EXPECT_EQ(listOf({cpt("99213"), cpt("99214")}), expected);
+}
+
 TEST_F(SearchTreeTest, RangeLookup) {
   catalog.sequences = {{"00100", 1}, {"99499", 999}, {"99500", 1000}};
   EXPECT_EQ(ranges.rangeOf("00100", catalog), "00100-01999 Anesthesia");
@@ -132,6 +152,129 @@ TEST_F(SearchTreeTest, Icd10SeventhCharacterPathsAndEqualCharacterSums) {
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[2].substr(0, 7), "A01.01^");
   EXPECT_EQ(lines[3].substr(0, 7), "A01.10^");
+}
+
+// Knows codes by their bytes, as the master store does: a path code that only reads back to
+// the right text (stray bits past its last character, say) finds nothing here.
+class ByteCatalog final : public CodeCatalog {
+ public:
+  void describe(const PackedCode& code, std::string text) { descriptions_[code.bytes()] = std::move(text); }
+  void drop(const PackedCode& code) { absent_.insert(code.bytes()); }
+  std::optional<std::string> descriptionRecord(const PackedCode& code) const override {
+    auto it = descriptions_.find(code.bytes());
+    if (it == descriptions_.end()) return std::nullopt;
+    return it->second;
+  }
+  bool contains(const PackedCode& code) const override { return !absent_.count(code.bytes()); }
+  std::optional<std::string> enclosingHeading(std::string_view) const override { return std::nullopt; }
+  uint32_t cptSequence(std::string_view) const override { return 0; }
+
+ private:
+  std::map<std::array<uint8_t, 6>, std::string> descriptions_;
+  std::set<std::array<uint8_t, 6>> absent_;
+};
+
+TEST_F(SearchTreeTest, PathLevelsAreTheCodesTheirTextsRead) {
+  ByteCatalog bytes;
+  for (const char* t : {"S72", "S72.0", "S72.001", "S72.001A", "E11", "E11.6", "E11.65", "250", "250.0", "250.01"})
+    bytes.describe(t[0] == '2' ? icd9(t) : icd10(t), t);
+  bytes.drop(icd10("S72.00"));
+  TSearchTree tree(bytes, ranges);
+  for (const PackedCode& code : {icd10("S72.001A"), icd10("E11.65"), icd9("250.01")}) tree.add(code);
+  std::vector<std::string> lines;
+  tree.list(lines);
+  const std::vector<std::string> expected = {
+      "S72^S72 \n",
+      "S72.0^S72.0 ~S72^S72 \n",
+      "S72.001^S72.001 ~S72.0^S72.0 ~S72^S72 \n",
+      "S72.001A^S72.001A ~S72.001^S72.001 ~S72^S72 \n",
+      "E11^E11 \n",
+      "E11.6^E11.6 ~E11^E11 \n",
+      "E11.65^E11.65 ~E11.6^E11.6 ~E11^E11 \n",
+      "250^250\n",
+      "250.0^250.0~250^250\n",
+      "250.01^250.01~250.0^250.0~250^250\n",
+  };
+  EXPECT_EQ(lines, expected);
+}
+
+// Many groups, each listed with codes between its own parent lines, twice through one cache
+// (the second time every description and parent part comes from it): every line carries its
+// own parents.
+TEST_F(SearchTreeTest, EveryLineCarriesItsOwnParentsThroughASharedCache) {
+  std::vector<PackedCode> ranked;
+  std::vector<std::string> expected;
+  for (int category = 100; category < 700; ++category) {
+    const std::string c = std::to_string(category), sub = c + ".1";
+    catalog.descriptions[c] = "category " + c;
+    catalog.descriptions[sub] = "sub " + sub;
+    const std::string chain = sub + "^sub " + sub + "~" + c + "^category " + c + "\n";
+    expected.push_back(c + "^category " + c + "\n");
+    expected.push_back(sub + "^sub " + sub + "~" + c + "^category " + c + "\n");
+    for (const std::string digit : {"1", "2"}) {
+      const std::string code = sub + digit;
+      if (category % 7 != 0) catalog.descriptions[code] = "code " + code;  // some codes have none
+      expected.push_back(category % 7 != 0 ? code + "^code " + code + "~" + chain : std::string(kNoDescription));
+      ranked.push_back(icd9(code.c_str()));
+    }
+  }
+  DescriptionCache shared;
+  for (int round = 0; round < 2; ++round) {
+    TSearchTree tree(catalog, ranges, &shared);
+    for (const PackedCode& code : ranked) tree.add(code);
+    std::vector<std::string> lines;
+    tree.list(lines);
+    EXPECT_EQ(lines, expected) << "round " << round;
+  }
+}
+
+TEST(DescriptionCache, FetchesAndBuildsOnceAndKeepsTextsInPlaceAsItGrows) {
+  DescriptionCache cache;
+  int fetched = 0, built = 0;
+  auto codeOf = [](int i) { return PackedCode::FromText(std::to_string(100 + i)); };
+  auto textOf = [](int i) { return std::string(i == 3 ? 70000 : 1000, static_cast<char>('a' + i % 26)); };
+  auto describe = [&](int i) {
+    return cache.get(codeOf(i), [&] {
+      ++fetched;
+      return i % 10 == 9 ? std::nullopt : std::optional<std::string>(textOf(i));
+    });
+  };
+  auto chainOf = [&](int i, std::string_view written) {
+    return cache.chain(codeOf(i), written, [&](std::string& chain) {
+      ++built;
+      chain = "parents of " + std::string(written);
+    });
+  };
+  std::vector<std::string_view> descriptions, chains;
+  for (int i = 0; i < 300; ++i) {  // several blocks' worth, one text larger than a block
+    auto text = describe(i);
+    EXPECT_EQ(text.has_value(), i % 10 != 9);
+    descriptions.push_back(text.value_or(std::string_view()));
+    chains.push_back(chainOf(i, std::to_string(100 + i)));
+  }
+  for (int i = 0; i < 300; ++i) {
+    const std::string written = std::to_string(100 + i);
+    if (i % 10 != 9) {
+      EXPECT_EQ(descriptions[static_cast<size_t>(i)], textOf(i)) << i;
+    }
+    EXPECT_EQ(chains[static_cast<size_t>(i)], "parents of " + written) << i;
+    EXPECT_EQ(describe(i).has_value(), i % 10 != 9);
+    EXPECT_EQ(chainOf(i, written), "parents of " + written);
+  }
+  EXPECT_EQ(fetched, 300);
+  EXPECT_EQ(built, 300);
+  EXPECT_EQ(cache.size(), 300u);
+
+  // A code written another way gets the parents of that text; the first way keeps its own.
+  EXPECT_EQ(chainOf(0, "100.0"), "parents of 100.0");
+  EXPECT_EQ(chainOf(0, "100"), "parents of 100");
+  EXPECT_EQ(built, 301);
+
+  cache.clear();
+  EXPECT_EQ(describe(0), textOf(0));
+  EXPECT_EQ(chainOf(0, "100"), "parents of 100");
+  EXPECT_EQ(fetched, 301);
+  EXPECT_EQ(built, 302);
 }
 
 }  // namespace
