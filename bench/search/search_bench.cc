@@ -170,6 +170,8 @@ void LookupWindowMemory(benchmark::State& state) {
   long before = residentKb();
   for (auto _ : state) {
     DoSearchResults words;
+    std::string text = "fracture femur";  // the first search maps the word-search files
+    benchmark::DoNotOptimize(words.rank(31, text, 1000));
     CIFSearch index;
     index.loadIcdIndexes();
     const auto& spelling = kes::search::programSpellingFile();
@@ -187,6 +189,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   world = new World;
+  // First, while the process holds nothing else of the engines.
+  benchmark::RegisterBenchmark("LookupWindowMemory", LookupWindowMemory)->Iterations(1);
   for (int terms : {0, 1, 2}) {
     const std::string suffix = std::to_string(terms == 2 ? 4 : terms + 1) + "_terms";
     benchmark::RegisterBenchmark(("WordSearch/" + suffix).c_str(), WordSearch)->Arg(terms)->Iterations(2000);
@@ -200,7 +204,6 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("IndexSearch/cpt", IndexSearch)->Arg(4)->Iterations(500);
   benchmark::RegisterBenchmark("IndexSearch/hcpcs", IndexSearch)->Arg(8)->Iterations(500);
   benchmark::RegisterBenchmark("SpellingCheck/4_words", SpellingCheck)->Iterations(500);
-  benchmark::RegisterBenchmark("LookupWindowMemory", LookupWindowMemory)->Iterations(1);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
