@@ -372,6 +372,20 @@ uint32_t PackedCode::CodeType() const {
   }
 }
 
+PackedCode PackedCode::Icd10Prefix(int length) const {
+  // From the highest bit down: the class (3 bits), the number of characters (3 bits) and seven
+  // six-bit characters, unused ones zero.
+  constexpr int kCharBits = 6, kChars = 7, kLengthShift = kCharBits * kChars, kClassShift = kLengthShift + 3;
+  uint64_t bits = 0;
+  for (uint8_t b : b_) bits = bits << 8 | b;
+  const int dropped = kCharBits * (kChars - length);
+  const uint64_t kept = (bits & ((uint64_t{1} << kLengthShift) - 1)) >> dropped << dropped;
+  bits = (bits >> kClassShift << kClassShift) | uint64_t(length) << kLengthShift | kept;
+  std::array<uint8_t, 6> bytes;
+  for (size_t i = bytes.size(); i-- > 0; bits >>= 8) bytes[i] = static_cast<uint8_t>(bits);
+  return PackedCode(bytes);
+}
+
 bool PackedCode::IsValid() const { return OrderValue() != 0 && CodeType() != CT_NONE; }
 
 uint32_t PackedCode::OrderValue() const {

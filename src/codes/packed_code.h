@@ -30,6 +30,9 @@ class PackedCode {
   char Letter() const;  // 'A'..'Z' of the letter field, or 0
   bool HasCptLetter() const;
   int PackingClass() const { return b_[0] >> 5; }
+  // For an ICD-10-CM code: the code its first `length` (3 to 7) characters read as, without
+  // reading text. Unspecified for other codes.
+  PackedCode Icd10Prefix(int length) const;
 
   const std::array<uint8_t, 6>& bytes() const { return b_; }
   const uint8_t* data() const { return b_.data(); }

@@ -20,29 +20,34 @@ bool setBit(std::vector<uint64_t>& bits, uint32_t id) {
   return fresh;
 }
 
-// Calls visit(id, record) for the records of `spans` whose code type is in the mask and whose
-// code is in `keep` (a bitmap; all codes when null), with the record's bytes. False when a
+// Calls visit(id, record) for the records of `span` whose code type is in the mask and whose
+// code is in `keep` (a bitmap; all codes when null), with the record's bytes. False when the
 // span is not wholly there or a number is out of range.
 template <typename Visit>
-bool forEachRecord(const std::vector<RecordSpan>& spans, uint32_t categoryMask, const WordIds& ids,
-                   DataReader& hits, const uint64_t* keep, Visit visit) {
+bool forEachRecord(const RecordSpan& span, uint32_t categoryMask, const WordIds& ids, DataReader& hits,
+                   const uint64_t* keep, Visit&& visit) {
+  const unsigned char* entries = ids.entries(span.first, span.count);
+  if (!entries) return false;
+  std::string_view bytes = hits.viewUpTo(span.first * static_cast<int64_t>(kHitRecordSize), span.count * kHitRecordSize);
+  if (bytes.size() != span.count * kHitRecordSize) return false;
   const uint32_t codes = ids.codeCount();
-  for (const RecordSpan& span : spans) {
-    const unsigned char* entries = ids.entries(span.first, span.count);
-    if (!entries) return false;
-    std::string_view bytes =
-        hits.viewUpTo(span.first * static_cast<int64_t>(kHitRecordSize), span.count * kHitRecordSize);
-    if (bytes.size() != span.count * kHitRecordSize) return false;
-    const char* const records = bytes.data();
-    for (size_t i = 0; i < span.count; ++i) {
-      const uint32_t entry = entryAt(entries, i);
-      if ((codeTypeOf(entry) & categoryMask) == 0) continue;
-      const uint32_t id = idOf(entry);
-      if (id >= codes) return false;
-      if (keep && ((keep[id >> 6] >> (id & 63)) & 1) == 0) continue;
-      visit(id, records + i * kHitRecordSize);
-    }
+  for (size_t i = 0; i < span.count; ++i) {
+    const uint32_t entry = entryAt(entries, i);
+    if ((codeTypeOf(entry) & categoryMask) == 0) continue;
+    const uint32_t id = idOf(entry);
+    if (id >= codes) return false;
+    if (keep && ((keep[id >> 6] >> (id & 63)) & 1) == 0) continue;
+    visit(id, bytes.data() + i * kHitRecordSize);
   }
+  return true;
+}
+
+// The same over the spans of one word type.
+template <typename Visit>
+bool forEachRecord(const std::vector<RecordSpan>& spans, uint32_t categoryMask, const WordIds& ids,
+                   DataReader& hits, const uint64_t* keep, Visit&& visit) {
+  for (const RecordSpan& span : spans)
+    if (!forEachRecord(span, categoryMask, ids, hits, keep, visit)) return false;
   return true;
 }
 
@@ -59,8 +64,8 @@ size_t recordsOf(const TermSpans& term) {
 
 }  // namespace
 
-bool IdRanking::rank(const std::vector<TermSpans>& terms, const std::vector<long>& counts, uint32_t categoryMask,
-                     const WordIds& ids, DataReader& hits, std::vector<Hit>& results) {
+bool IdRanking::rank(const std::vector<TermSpans>& terms, const std::vector<long>& knownCounts,
+                     uint32_t categoryMask, const WordIds& ids, DataReader& hits, std::vector<Hit>& results) {
   results.clear();
   if (!ids.usable() || !ids.uniqueHits() || terms.empty()) return false;
   // Within these many records no hit list reaches its limit, whatever the mask.
@@ -72,123 +77,73 @@ bool IdRanking::rank(const std::vector<TermSpans>& terms, const std::vector<long
   if (position_.size() < ids.codeCount()) position_.resize(ids.codeCount());
   if (terms.size() == 1) return listTerm(terms[0], categoryMask, ids, hits, nullptr, results);
 
-  if (std::find(counts.begin(), counts.end(), -1) == counts.end())
-    return rankCounted(terms, counts, categoryMask, ids, hits, results);
-
-  // The list with the fewest codes leads (the first of equals; none below 9999 leaves the first).
-  termBits_.resize(terms.size());
+  // The list with the fewest codes leads (the first of equals; none below 9999 leaves the
+  // first). Counts the compiler did not make are made here.
   size_t lead = 0;
   long fewest = 9999;
+  counts_ = knownCounts;
   for (size_t j = 0; j < terms.size(); ++j) {
-    termBits_[j].assign(words, 0);
-    const long count = markTerm(terms[j], categoryMask, ids, termBits_[j]);
-    if (count < 0) return false;
-    if (count < fewest) {
-      fewest = count;
+    if (counts_[j] < 0) {
+      common_.assign(words, 0);
+      counts_[j] = markTerm(terms[j], categoryMask, ids, hits, common_);
+      if (counts_[j] < 0) return false;
+    }
+    if (counts_[j] < fewest) {
+      fewest = counts_[j];
       lead = j;
     }
   }
-  // Only the codes of every term are listed and weighed.
-  std::vector<uint64_t>& common = termBits_[lead];
-  for (size_t j = 0; j < terms.size(); ++j)
-    if (j != lead)
-      for (size_t w = 0; w < words; ++w) common[w] &= termBits_[j][w];
 
-  if (!listTerm(terms[lead], categoryMask, ids, hits, &common, results)) return false;
-  sums_.assign(results.size(), 0);
-  stamps_.assign(results.size(), 0);
-  best_.resize(results.size());
-  for (size_t j = 0; j < terms.size(); ++j)
-    if (j != lead && !weighTerm(terms[j], static_cast<uint32_t>(j) * 4, categoryMask, ids, hits, common))
-      return false;
-  const auto n = static_cast<int64_t>(terms.size());
-  for (size_t p = 0; p < results.size(); ++p)
-    results[p].weight = static_cast<int32_t>((results[p].weight + sums_[p]) / n);
-  return true;
-}
-
-bool IdRanking::rankCounted(const std::vector<TermSpans>& terms, const std::vector<long>& counts,
-                            uint32_t categoryMask, const WordIds& ids, DataReader& hits, std::vector<Hit>& results) {
-  size_t lead = 0;
-  long fewest = 9999;
-  for (size_t j = 0; j < terms.size(); ++j)
-    if (counts[j] < fewest) {
-      fewest = counts[j];
-      lead = j;
-    }
   // The codes every term hits, narrowed term by term (the shortest lists first), keeping the
   // records of each term that hit a code still in the running: the final codes' weights
   // are among them, so no term is read twice.
-  const size_t words = listed_.size();
-  termBits_.resize(2);
-  std::vector<uint64_t>& common = termBits_[0];
-  std::vector<uint64_t>& next = termBits_[1];
-  common.assign(words, 0);
-  if (markTerm(terms[lead], categoryMask, ids, common) < 0) return false;
+  common_.assign(words, 0);
+  if (markTerm(terms[lead], categoryMask, ids, hits, common_) < 0) return false;
   order_.clear();
   for (size_t j = 0; j < terms.size(); ++j)
     if (j != lead) order_.push_back(j);
-  std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) { return counts[a] < counts[b]; });
+  std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) { return counts_[a] < counts_[b]; });
   kept_.resize(terms.size());
   for (size_t j : order_) {
-    next.assign(words, 0);
+    next_.assign(words, 0);
     kept_[j].clear();
     for (size_t g = 0; g < 3; ++g) {
-      bool whole = forEachRecord(terms[j].groups[g], categoryMask, ids, hits, common.data(),
+      bool whole = forEachRecord(terms[j].groups[g], categoryMask, ids, hits, common_.data(),
                                  [&](uint32_t id, const char* record) {
-        next[id >> 6] |= uint64_t{1} << (id & 63);
+        next_[id >> 6] |= uint64_t{1} << (id & 63);
         kept_[j].push_back({id, static_cast<uint32_t>(g), record});
       });
       if (!whole) return false;
     }
-    std::swap(common, next);
+    std::swap(common_, next_);
   }
 
-  if (!listTerm(terms[lead], categoryMask, ids, hits, &common, results)) return false;
+  if (!listTerm(terms[lead], categoryMask, ids, hits, &common_, results)) return false;
   sums_.assign(results.size(), 0);
   stamps_.assign(results.size(), 0);
   best_.resize(results.size());
-  for (size_t j : order_) weighKept(kept_[j], static_cast<uint32_t>(j) * 4, common);
+  for (size_t j : order_) weighKept(kept_[j], static_cast<uint32_t>(j) * 4);
   const auto n = static_cast<int64_t>(terms.size());
   for (size_t p = 0; p < results.size(); ++p)
     results[p].weight = static_cast<int32_t>((results[p].weight + sums_[p]) / n);
   return true;
 }
 
-long IdRanking::markTerm(const TermSpans& term, uint32_t categoryMask, const WordIds& ids,
+long IdRanking::markTerm(const TermSpans& term, uint32_t categoryMask, const WordIds& ids, DataReader& hits,
                          std::vector<uint64_t>& bits) {
   long count = 0;
-  const uint32_t codes = ids.codeCount();
-  uint64_t* const words = bits.data();
-  bool empty = true;
   for (const auto& group : term.groups) {
     for (const RecordSpan& span : group) {
-      const unsigned char* entries = ids.entries(span.first, span.count);
-      if (!entries) return -1;
       // A word names each code once, so into an empty set every record adds a code: the
       // bitmap need not be read back (that would chain each record to the one before).
-      if (empty) {
-        for (size_t i = 0; i < span.count; ++i) {
-          const uint32_t entry = entryAt(entries, i);
-          if ((codeTypeOf(entry) & categoryMask) == 0) continue;
-          const uint32_t id = idOf(entry);
-          if (id >= codes) return -1;
-          words[id >> 6] |= uint64_t{1} << (id & 63);
-          ++count;
-        }
-        empty = false;
-        continue;
-      }
-      for (size_t i = 0; i < span.count; ++i) {
-        const uint32_t entry = entryAt(entries, i);
-        if ((codeTypeOf(entry) & categoryMask) == 0) continue;
-        const uint32_t id = idOf(entry);
-        if (id >= codes) return -1;
-        uint64_t& word = words[id >> 6];
+      const bool fresh = count == 0;
+      bool whole = forEachRecord(span, categoryMask, ids, hits, nullptr, [&](uint32_t id, const char*) {
+        uint64_t& word = bits[id >> 6];
         const uint64_t bit = uint64_t{1} << (id & 63);
-        count += (word & bit) == 0;
+        count += fresh || (word & bit) == 0;
         word |= bit;
-      }
+      });
+      if (!whole) return -1;
     }
   }
   return count;
@@ -211,14 +166,12 @@ bool IdRanking::listTerm(const TermSpans& term, uint32_t categoryMask, const Wor
     bool whole = forEachRecord(term.groups[g], categoryMask, ids, hits, keep ? keep->data() : nullptr,
                                [&](uint32_t id, const char* record) {
       const int32_t w = weightOf(record, type, base);
-      if (fresh) {
+      bool added = true;
+      if (fresh)
         listed_[id >> 6] |= uint64_t{1} << (id & 63);
-        if (placed) position_[id] = static_cast<int32_t>(results.size());
-        if (g > 0) setBit(groupBits_, id);
-        Hit& hit = results.emplace_back();
-        readRecordCode(record, hit.code);
-        hit.weight = w;
-      } else if (setBit(listed_, id)) {
+      else
+        added = setBit(listed_, id);
+      if (added) {
         if (placed) position_[id] = static_cast<int32_t>(results.size());
         if (g > 0) setBit(groupBits_, id);
         Hit& hit = results.emplace_back();
@@ -234,22 +187,7 @@ bool IdRanking::listTerm(const TermSpans& term, uint32_t categoryMask, const Wor
   return true;
 }
 
-bool IdRanking::weighTerm(const TermSpans& term, uint32_t stampBase, uint32_t categoryMask, const WordIds& ids,
-                          DataReader& hits, const std::vector<uint64_t>& keep) {
-  kept_.resize(1);
-  std::vector<KeptRecord>& records = kept_[0];
-  records.clear();
-  for (size_t g = 0; g < 3; ++g) {
-    bool whole = forEachRecord(term.groups[g], categoryMask, ids, hits, keep.data(), [&](uint32_t id, const char* record) {
-      records.push_back({id, static_cast<uint32_t>(g), record});
-    });
-    if (!whole) return false;
-  }
-  weighKept(records, stampBase, keep);
-  return true;
-}
-
-void IdRanking::weighKept(const std::vector<KeptRecord>& records, uint32_t stampBase, const std::vector<uint64_t>& keep) {
+void IdRanking::weighKept(const std::vector<KeptRecord>& records, uint32_t stampBase) {
   size_t at = 0;
   for (uint32_t g = 0; g < 3; ++g) {
     const WordType type = kGroupTypes[g];
@@ -258,7 +196,7 @@ void IdRanking::weighKept(const std::vector<KeptRecord>& records, uint32_t stamp
     touched_.clear();
     for (; at < records.size() && records[at].group == g; ++at) {
       const KeptRecord& r = records[at];
-      if (!testBit(keep, r.id)) continue;
+      if (!testBit(common_, r.id)) continue;
       const auto p = static_cast<size_t>(position_[r.id]);
       if (stamps_[p] > stampBase && stamps_[p] < stamp) continue;  // weighed by an earlier word type
       const int32_t w = weightOf(r.record, type, base);

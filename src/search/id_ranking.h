@@ -31,8 +31,8 @@ class IdRanking {
   // with the fewest codes (unsorted), into `results`. False, with `results` unspecified, when
   // the numbers do not cover the records, the file does not promise distinct codes per
   // word, or a term reads so many records that the hit-list limits could come into play.
-  // `counts`: each term's number of codes when known beforehand (else -1).
-  bool rank(const std::vector<TermSpans>& terms, const std::vector<long>& counts, uint32_t categoryMask,
+  // `knownCounts`: each term's number of codes when known beforehand (else -1).
+  bool rank(const std::vector<TermSpans>& terms, const std::vector<long>& knownCounts, uint32_t categoryMask,
             const WordIds& ids, DataReader& hits, std::vector<Hit>& results);
 
  private:
@@ -43,31 +43,29 @@ class IdRanking {
     const char* record;
   };
 
-  // Several terms whose counts are all known.
-  bool rankCounted(const std::vector<TermSpans>& terms, const std::vector<long>& counts, uint32_t categoryMask,
-                   const WordIds& ids, DataReader& hits, std::vector<Hit>& results);
   // Marks the codes of a term in `bits`; their number, or -1 on a number out of range.
-  long markTerm(const TermSpans& term, uint32_t categoryMask, const WordIds& ids, std::vector<uint64_t>& bits);
+  long markTerm(const TermSpans& term, uint32_t categoryMask, const WordIds& ids, DataReader& hits,
+                std::vector<uint64_t>& bits);
   // Appends the term's list (its codes in `keep`, all when null) with its weights, marking
   // them in listed_.
   bool listTerm(const TermSpans& term, uint32_t categoryMask, const WordIds& ids, DataReader& hits,
                 const std::vector<uint64_t>* keep, std::vector<Hit>& results);
-  // Adds the term's weight of every listed code (those in `keep`) to sums_.
-  bool weighTerm(const TermSpans& term, uint32_t stampBase, uint32_t categoryMask, const WordIds& ids,
-                 DataReader& hits, const std::vector<uint64_t>& keep);
-  // The same from a term's kept records (in word-type order).
-  void weighKept(const std::vector<KeptRecord>& records, uint32_t stampBase, const std::vector<uint64_t>& keep);
+  // Adds the weights of a term's kept records (in word-type order) of the codes in common_
+  // to sums_.
+  void weighKept(const std::vector<KeptRecord>& records, uint32_t stampBase);
 
-  std::vector<std::vector<uint64_t>> termBits_;  // by term: the codes it hits
-  std::vector<uint64_t> listed_;                 // the codes listed so far
-  std::vector<uint64_t> groupBits_;              // those first listed by the current word type
-  std::vector<int32_t> position_;  // by code number: the code's place in the results
-  std::vector<int64_t> sums_;      // by place: weights of the other terms
-  std::vector<uint32_t> stamps_;   // by place: which term and word type weighed it last
-  std::vector<int32_t> best_;      // by place: the best weight of the current word type
+  std::vector<long> counts_;         // by term: its number of codes
+  std::vector<uint64_t> common_;     // the codes every term read so far hits
+  std::vector<uint64_t> next_;       // the same after the term being read
+  std::vector<uint64_t> listed_;     // the codes listed so far
+  std::vector<uint64_t> groupBits_;  // those first listed by the current word type
+  std::vector<int32_t> position_;    // by code number: the code's place in the results
+  std::vector<int64_t> sums_;        // by place: weights of the other terms
+  std::vector<uint32_t> stamps_;     // by place: which term and word type weighed it last
+  std::vector<int32_t> best_;        // by place: the best weight of the current word type
   std::vector<int32_t> touched_;
-  std::vector<size_t> order_;                   // the other terms, shortest first
-  std::vector<std::vector<KeptRecord>> kept_;   // by term
+  std::vector<size_t> order_;                  // the other terms, shortest first
+  std::vector<std::vector<KeptRecord>> kept_;  // by term
 };
 
 }  // namespace kes::search

@@ -1,7 +1,6 @@
 #include "search/search_tree.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -67,28 +66,11 @@ size_t hashText(std::string_view text) {
   return static_cast<size_t>(h ^ h >> 32);
 }
 
-// An ICD-10-CM code packs, from its highest bit down, the class (3 bits), the number of
-// characters (3 bits) and seven six-bit characters, unused ones zero.
-constexpr int kCharBits = 6, kChars = 7, kLengthShift = kCharBits * kChars, kClassShift = kLengthShift + 3;
-
-// The code of the first `length` (3 to 7) characters of a valid ICD-10-CM code: what reading
-// that prefix of its text gives, without reading text again for every level of a path.
-PackedCode icd10Prefix(const PackedCode& code, size_t length) {
-  uint64_t bits = 0;
-  for (uint8_t b : code.bytes()) bits = bits << 8 | b;
-  const int dropped = kCharBits * (kChars - static_cast<int>(length));
-  const uint64_t kept = (bits & ((uint64_t{1} << kLengthShift) - 1)) >> dropped << dropped;
-  bits = (bits >> kClassShift << kClassShift) | uint64_t{length} << kLengthShift | kept;
-  std::array<uint8_t, 6> bytes;
-  for (size_t i = bytes.size(); i-- > 0; bits >>= 8) bytes[i] = static_cast<uint8_t>(bits);
-  return PackedCode(bytes);
-}
-
 // `prefix` of `t` read as a code of `type`, where `k` is `t` read as one.
 PackedCode prefixCode(std::string_view prefix, std::string_view t, const PackedCode& k, uint32_t type) {
   if (prefix.size() == t.size()) return k;
   const size_t length = prefix.size() - (prefix.find('.') != std::string_view::npos ? 1 : 0);
-  if (type == CT_ICD10CM && k.CodeType() == CT_ICD10CM && length >= 3) return icd10Prefix(k, length);
+  if (type == CT_ICD10CM && k.CodeType() == CT_ICD10CM && length >= 3) return k.Icd10Prefix(static_cast<int>(length));
   return readCodeAs(prefix, type);
 }
 
@@ -126,9 +108,12 @@ void FirstNodeIndex::add(std::string_view key, TSearchNode* node) {
 TSearchTree::TSearchTree(const CodeCatalog& catalog, const CodeRanges& ranges, DescriptionCache* descriptions)
     : catalog_(catalog), ranges_(ranges), descriptions_(descriptions ? *descriptions : ownDescriptions_) {}
 
+size_t TSearchTree::nodeCount() const {
+  return chunks_.empty() ? 0 : (chunks_.size() - 1) * kNodesPerChunk + chunks_.back().size();
+}
+
 TSearchNode* TSearchTree::makeNode(const PackedCode& code, std::string_view text, float key) {
   if (chunks_.empty() || chunks_.back().size() == kNodesPerChunk) chunks_.emplace_back().reserve(kNodesPerChunk);
-  ++nodeCount_;
   return &chunks_.back().emplace_back(TSearchNode{code, std::string(text), key});
 }
 
@@ -297,7 +282,7 @@ void TSearchTree::appendParentChain(std::string& chain, std::string_view t, uint
 }
 
 void TSearchTree::list(std::vector<std::string>& lines) const {
-  lines.reserve(lines.size() + nodeCount_);
+  lines.reserve(lines.size() + nodeCount());
   std::string currentRange;
   std::vector<const TSearchNode*> pending;
   if (root_.firstChild) pending.push_back(root_.firstChild);

@@ -61,6 +61,7 @@ class TSearchTree {
   const TSearchNode* first() const { return root_.firstChild; }
 
  private:
+  size_t nodeCount() const;
   TSearchNode* makeNode(const PackedCode& code, std::string_view text, float key);
   TSearchNode* appendTop(const PackedCode& code, std::string_view text);
   // Inserts under `parent` by the sibling rules; null when the code is already there.
@@ -80,7 +81,6 @@ class TSearchTree {
   // Nodes live in chunks that are never filled beyond their reserved size, so they never move,
   // and a grouping allocates a few chunks rather than one block per node.
   std::vector<std::vector<TSearchNode>> chunks_;
-  size_t nodeCount_ = 0;
   TSearchNode root_;
   // Top-level nodes (only ever appended) by text, and range nodes by first code.
   FirstNodeIndex topByText_, rangeByFirst_;

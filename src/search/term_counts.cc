@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "search/code_catalog.h"
+#include "search/code_map.h"
 #include "search/data_reader.h"
 #include "search/word_normalize.h"
 
@@ -26,9 +27,7 @@ std::vector<TermCounts> countTermCodes(DoSearchResults& engine, const WordIndex&
     for (auto& c : codes) c.clear();
     for (const Hit& h : hits) {
       if (h.code.CodeType() == CT_NONE) continue;
-      uint64_t key = 0;
-      for (uint8_t b : h.code.bytes()) key = key << 8 | b;
-      codes[std::countr_zero(h.code.CodeType())].push_back(key);
+      codes[std::countr_zero(h.code.CodeType())].push_back(CodeMap::keyOf(h.code));
     }
     for (size_t t = 0; t < 5; ++t) {
       std::sort(codes[t].begin(), codes[t].end());

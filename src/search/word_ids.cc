@@ -16,9 +16,11 @@
 namespace kes::search {
 namespace {
 
+// Little-endian, in one load: the fingerprint reads megabytes through it when a window opens.
 uint64_t readU64(const char* p) {
-  uint64_t v = 0;
-  for (int i = 7; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(p[i]);
+  uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
   return v;
 }
 
@@ -39,10 +41,7 @@ bool hitsUnique(std::string_view indexBytes, std::string_view hitBytes) {
   std::vector<uint64_t> keys;
   for (size_t w = 0; w < index.size(); ++w) {
     const int32_t offset = index.hitOffset(w);
-    const int16_t count = index.hitCount(w);
-    if (offset < 0 || count <= 0 || static_cast<size_t>(offset) >= hitBytes.size()) continue;
-    size_t n = std::min(static_cast<size_t>(count), kMaxHitsPerWord);
-    n = std::min(n, (hitBytes.size() - static_cast<size_t>(offset)) / kHitRecordSize);
+    const size_t n = hitRecordsRead(offset, index.hitCount(w), static_cast<int64_t>(hitBytes.size()));
     keys.clear();
     for (size_t i = 0; i < n; ++i) keys.push_back(codeKey(hitBytes.data() + offset + i * kHitRecordSize));
     std::sort(keys.begin(), keys.end());

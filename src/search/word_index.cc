@@ -1,7 +1,6 @@
 #include "search/word_index.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace kes::search {
 
@@ -12,21 +11,6 @@ constexpr unsigned char upperAscii(unsigned char c) { return c >= 'a' && c <= 'z
 
 }  // namespace
 
-int compareNoCase(std::string_view a, std::string_view b, size_t n) {
-  const size_t common = std::min({a.size(), b.size(), n});
-  for (size_t i = 0; i < common; ++i) {
-    const unsigned char ca = upperAscii(static_cast<unsigned char>(a[i]));
-    const unsigned char cb = upperAscii(static_cast<unsigned char>(b[i]));
-    if (ca != cb) return ca < cb ? -1 : 1;
-    if (ca == 0) return 0;
-  }
-  if (common == n) return 0;
-  // One text ended (reads as NUL) within the compared length.
-  const unsigned char ca = a.size() > common ? upperAscii(static_cast<unsigned char>(a[common])) : 0;
-  const unsigned char cb = b.size() > common ? upperAscii(static_cast<unsigned char>(b[common])) : 0;
-  return ca == cb ? 0 : (ca < cb ? -1 : 1);
-}
-
 int compareNoCaseToField(std::string_view a, const char* field, size_t width, size_t n) {
   for (size_t i = 0; i < n; ++i) {
     const unsigned char ca = i < a.size() ? upperAscii(static_cast<unsigned char>(a[i])) : 0;
@@ -35,6 +19,10 @@ int compareNoCaseToField(std::string_view a, const char* field, size_t width, si
     if (ca == 0) return 0;
   }
   return 0;
+}
+
+int compareNoCase(std::string_view a, std::string_view b, size_t n) {
+  return compareNoCaseToField(a, b.data(), b.size(), n);
 }
 
 namespace {
@@ -78,14 +66,17 @@ long WordIndex::findPrefix(std::string_view prefix) const {
   return lo < count_ && startsWithNoCase(word(lo), prefix) ? static_cast<long>(lo) : -1;
 }
 
+size_t hitRecordsRead(int32_t offset, int16_t count, int64_t fileSize) {
+  if (offset < 0 || count <= 0 || offset >= fileSize) return 0;
+  const auto inFile = static_cast<size_t>((fileSize - offset) / static_cast<int64_t>(kHitRecordSize));
+  return std::min({static_cast<size_t>(count), kMaxHitsPerWord, inFile});
+}
+
 void readHits(DataReader& dat, int32_t offset, int16_t count, std::vector<HitRecord>& hits) {
-  hits.clear();
-  if (offset < 0 || count <= 0) return;
-  size_t n = std::min(static_cast<size_t>(count), kMaxHitsPerWord);
+  const size_t n = hitRecordsRead(offset, count, dat.size());
   std::string_view bytes = dat.viewUpTo(offset, n * kHitRecordSize);
-  n = bytes.size() / kHitRecordSize;
-  hits.resize(n);
-  for (size_t i = 0; i < n; ++i) {
+  hits.resize(bytes.size() / kHitRecordSize);
+  for (size_t i = 0; i < hits.size(); ++i) {
     const char* p = bytes.data() + i * kHitRecordSize;
     readRecordCode(p, hits[i].code);
     hits[i].primary = readI16(p + 6);

@@ -60,6 +60,8 @@ inline void readRecordCode(const char* record, PackedCode& code) {
 // Reads the hit records of one index entry from searchresults.dat (at most 2000; records
 // outside the file are not read).
 void readHits(DataReader& dat, int32_t offset, int16_t count, std::vector<HitRecord>& hits);
+// How many records that reading gets from a file of `fileSize` bytes.
+size_t hitRecordsRead(int32_t offset, int16_t count, int64_t fileSize);
 
 // A block index: one entry for every 110th word record of the file it indexes.
 class BlockIndex {

@@ -360,7 +360,6 @@ void DoSearchResults::mergeTermList(const std::array<std::vector<std::string>, 3
 }
 
 void DoSearchResults::searchTerms(const std::vector<std::string>& terms, size_t cap) {
-  // Buffers kept from search to search: no allocation per hit once they have grown.
   std::vector<std::array<std::vector<std::string>, 3>> words;
   for (const std::string& term : terms) words.push_back(termWords(term));
   rankedByCodeNumbers_ = rankByIds(words);
@@ -368,6 +367,7 @@ void DoSearchResults::searchTerms(const std::vector<std::string>& terms, size_t 
     sortByWeight(results_, cap);
     return;
   }
+  // Buffers kept from search to search: no allocation per hit once they have grown.
   std::vector<std::vector<Hit>>& lists = termLists_;
   lists.resize(terms.size());
   for (size_t i = 0; i < terms.size(); ++i) mergeTermList(words[i], lists[i]);
@@ -391,7 +391,6 @@ void DoSearchResults::searchTerms(const std::vector<std::string>& terms, size_t 
 bool DoSearchResults::rankByIds(const std::vector<std::array<std::vector<std::string>, 3>>& words) {
   SearchFiles& f = files();
   if (!f.ids.usable()) return false;
-  const int64_t fileRecords = f.hits.size() / static_cast<int64_t>(kHitRecordSize);
   termSpans_.resize(words.size());
   termCounts_.assign(words.size(), -1);
   for (size_t t = 0; t < words.size(); ++t) {
@@ -406,13 +405,10 @@ bool DoSearchResults::rankByIds(const std::vector<std::array<std::vector<std::st
         if (g == 0 && equalsNoCase(index_.word(static_cast<size_t>(entry)), word))
           termCounts_[t] = f.ids.termCount(static_cast<size_t>(entry), categoryMask_);
         const int32_t offset = index_.hitOffset(static_cast<size_t>(entry));
-        const int16_t count = index_.hitCount(static_cast<size_t>(entry));
-        if (offset < 0 || count <= 0 || offset >= f.hits.size()) continue;  // reads nothing
+        const size_t n = hitRecordsRead(offset, index_.hitCount(static_cast<size_t>(entry)), f.hits.size());
+        if (n == 0) continue;
         if (offset % static_cast<int32_t>(kHitRecordSize) != 0) return false;
-        const int64_t first = offset / static_cast<int32_t>(kHitRecordSize);
-        // As many records as the word's reading gets: at most 2000, those inside the file.
-        const auto n = std::min<int64_t>(std::min<int64_t>(count, kMaxHitsPerWord), fileRecords - first);
-        spans.push_back({first, static_cast<size_t>(n)});
+        spans.push_back({offset / static_cast<int32_t>(kHitRecordSize), n});
       }
     }
   }
