@@ -16,9 +16,9 @@ int compare5(std::string_view a, std::string_view b) {
 
 void CodeRanges::load(const std::string& idxPath, const std::string& datPath) {
   ranges_.clear();
-  std::string idx = readWholeFile(idxPath);
+  std::string idx = readDataFile(idxPath);
   if (idx.size() < 4) return;
-  std::string dat = readWholeFile(datPath);
+  std::string dat = readDataFile(datPath);
   int32_t count = readI32(idx.data());
   size_t fits = (idx.size() - 4) / kRangeRecordSize;
   size_t n = count < 0 ? 0 : std::min(static_cast<size_t>(count), fits);

@@ -56,12 +56,4 @@ std::string_view DataReader::viewUpTo(int64_t offset, size_t count) {
   return got > 0 ? std::string_view(buffer_.data(), static_cast<size_t>(got)) : std::string_view();
 }
 
-std::string readWholeFile(const std::string& path, bool* ok) {
-  DataReader reader(path);
-  std::string bytes;
-  bool good = reader.isOpen() && reader.readAt(0, static_cast<size_t>(reader.size()), bytes);
-  if (ok) *ok = good;
-  return bytes;
-}
-
 }  // namespace kes::search

@@ -57,7 +57,5 @@ class DataReader {
   std::string buffer_;
 };
 
-// The whole file, or empty (and `ok` false) when it cannot be opened.
-std::string readWholeFile(const std::string& path, bool* ok = nullptr);
 
 }  // namespace kes::search

@@ -191,7 +191,7 @@ IcdIndex::IcdIndex(std::string indexPath, std::string abbrevPath, bool icd10)
 void IcdIndex::ensureLoaded() {
   if (loaded_) return;
   loaded_ = true;
-  abbreviations_.loadBytes(readWholeFile(abbrevPath_));
+  abbreviations_.loadBytes(readDataFile(abbrevPath_));
   DataReader file(indexPath_);
   std::string header;
   if (!file.readAt(0, 4, header)) return;

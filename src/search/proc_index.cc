@@ -61,7 +61,7 @@ ProcIndex::ProcIndex(std::string idxPath, std::string datPath, std::string headi
 void ProcIndex::ensureLoaded() {
   if (loaded_) return;
   loaded_ = true;
-  loadBytes(readWholeFile(idxPath_));
+  loadBytes(readDataFile(idxPath_));
 }
 
 void ProcIndex::loadBytes(std::string_view bytes) {

@@ -73,7 +73,7 @@ void SpellingFile::loadBytes(std::string_view bytes) {
 bool SpellingFile::loadData(const std::string& path) {
   try {
     bool ok = false;
-    std::string bytes = readWholeFile(path, &ok);
+    std::string bytes = readDataFile(path, &ok);
     if (!ok) return false;
     loadBytes(bytes);
     return true;

@@ -39,8 +39,8 @@ std::vector<TermCounts> countTermCodes(DoSearchResults& engine, const WordIndex&
 
 std::string wordIdsFileFor(const std::string& dataDir, bool withCounts) {
   std::vector<std::string> sources;
-  for (std::string_view name : kWordIdsSources) sources.push_back(readWholeFile(dataDir + std::string(name)));
-  const std::string hits = readWholeFile(dataDir + "searchresults.dat");
+  for (std::string_view name : kWordIdsSources) sources.push_back(readDataFile(dataDir + std::string(name)));
+  const std::string hits = readDataFile(dataDir + "searchresults.dat");
   std::vector<TermCounts> counts;
   if (withCounts) {
     NoCatalog catalog;

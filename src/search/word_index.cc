@@ -21,6 +21,13 @@ int compareNoCaseToField(std::string_view a, const char* field, size_t width, si
   return 0;
 }
 
+bool equalsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (upperAscii(static_cast<unsigned char>(a[i])) != upperAscii(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
 int compareNoCase(std::string_view a, std::string_view b, size_t n) {
   return compareNoCaseToField(a, b.data(), b.size(), n);
 }

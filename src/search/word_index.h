@@ -104,6 +104,8 @@ std::vector<std::string> readListWords(DataReader& file, int32_t offset, int cou
 
 // Case-insensitive comparison of `a` and `b` over at most `n` characters (strncasecmp).
 int compareNoCase(std::string_view a, std::string_view b, size_t n = std::string_view::npos);
+// Whether `a` and `b` are the same text but for ASCII case.
+bool equalsNoCase(std::string_view a, std::string_view b);
 // The same with `b` a NUL-padded field of `width` bytes, read in place.
 int compareNoCaseToField(std::string_view a, const char* field, size_t width, size_t n = std::string_view::npos);
 

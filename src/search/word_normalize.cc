@@ -4,16 +4,10 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "search/word_index.h"
+
 namespace kes::search {
 namespace {
-
-bool equalsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
 
 bool isWordChar(unsigned char c) { return std::isalnum(c) != 0 || c == '\''; }
 

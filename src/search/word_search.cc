@@ -17,10 +17,6 @@ constexpr int kMaxExpansion = 5;
 constexpr int kMaxFamily = 20;
 constexpr size_t kMaxCachedDescriptions = 40000;
 
-bool equalsNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && compareNoCase(a, b) == 0;
-}
-
 }  // namespace
 
 // The files a search reads: opened on the first search and mapped for the object's life, so
@@ -192,11 +188,11 @@ DoSearchResults::DoSearchResults() : DoSearchResults(kes::programPath("data/"), 
 DoSearchResults::~DoSearchResults() = default;
 
 void DoSearchResults::load() {
-  index_.load(readWholeFile(dataDir_ + "searchresults.idx"));
+  index_.load(readDataFile(dataDir_ + "searchresults.idx"));
   if (index_.size() == 0)
     kes::showMessage("DoSearchResults::DoSearchResults() - Error trying to load SEARCHRESULTS_IDX");
-  synonymBlockBytes_ = readWholeFile(dataDir_ + "synonyms.sdx");
-  rootBlockBytes_ = readWholeFile(dataDir_ + "roots_actual.idx");
+  synonymBlockBytes_ = readDataFile(dataDir_ + "synonyms.sdx");
+  rootBlockBytes_ = readDataFile(dataDir_ + "roots_actual.idx");
   synonymBlocks_.load(synonymBlockBytes_, false);
   rootBlocks_.load(rootBlockBytes_, true);
   ranges_.load(dataDir_ + "ch_ranges.idx", dataDir_ + "ch_ranges.dat");

@@ -13,3 +13,16 @@ FilePtr openDataFile(const std::string& path, const char* mode) {
     }
   }
 }
+
+std::string readDataFile(const std::string& path, bool* ok) {
+  if (ok) *ok = false;
+  std::string bytes;
+  FilePtr f = openDataFile(path, "rb");
+  if (!f || std::fseek(f.get(), 0, SEEK_END) != 0) return bytes;
+  const long size = std::ftell(f.get());
+  if (size < 0 || std::fseek(f.get(), 0, SEEK_SET) != 0) return bytes;
+  bytes.resize(static_cast<size_t>(size));
+  if (std::fread(bytes.data(), 1, bytes.size(), f.get()) != bytes.size()) return {};
+  if (ok) *ok = true;
+  return bytes;
+}

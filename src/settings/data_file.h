@@ -16,3 +16,7 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 // caption "Error!" and the buttons Abort, Retry, Ignore: Retry tries again, Ignore gives null,
 // Abort requests the end of the program (exit code -1) and gives null.
 FilePtr openDataFile(const std::string& path, const char* mode);
+
+// The whole of a data file, opened as above; empty (and `ok` false) when it cannot be opened
+// or read.
+std::string readDataFile(const std::string& path, bool* ok = nullptr);

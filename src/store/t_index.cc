@@ -72,11 +72,11 @@ int TIndex::GetRecord(const PackedCode& code, uint32_t type, void* buffer, int c
   if (!kes::store::isRecordType(type)) return STORE_BAD_TYPE;
   if ((type == BT_CPT_ASSIST || type == BT_ICD9_AHA) && buffer != nullptr && capacity > 0)
     std::memset(buffer, 0, static_cast<size_t>(capacity));
-  int size = GetRecordSize(code, type);
+  int32_t entry = -1;  // one lookup serves the size and the fetch
+  if (btree_.Find(code, nullptr, &entry) != MasterBTree::kFound) return STORE_NO_CODE;
+  int size = records_.size(code.CodeType(), entry, type);
   if (size < 0) return size;
   if (capacity < size || (buffer == nullptr && size > 0)) return STORE_BUFFER_SMALL;
-  int32_t entry = -1;
-  if (btree_.Find(code, nullptr, &entry) != MasterBTree::kFound) return STORE_NO_CODE;
   return records_.fetch(code.CodeType(), entry, type, static_cast<uint8_t*>(buffer), capacity);
 }
 

@@ -43,16 +43,6 @@ int compareN(std::string_view a, std::string_view b, size_t n) {
   return 0;
 }
 
-std::vector<uint8_t> readWholeFile(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  FilePtr f = openDataFile(path, "rb");
-  if (!f) return bytes;
-  uint8_t chunk[65536];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f.get())) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
-  return bytes;
-}
-
 char letterOf(std::string_view code) { return PackedCode::FromText(code).Letter(); }
 
 bool isCptText(std::string_view code) { return PackedCode::FromText(code).CodeType() == CT_CPT; }
@@ -154,16 +144,16 @@ const std::string* TabularFileSet::headerLineAt(int i) const {
 void TabularFileSet::loadDirectories() {
   if (loaded_) return;
   loaded_ = true;
-  std::vector<uint8_t> bytes = readWholeFile(rangePath_);
+  std::string bytes = readDataFile(rangePath_);
   for (size_t at = 0; at + kRangeRecordSize <= bytes.size(); at += kRangeRecordSize) {
-    const uint8_t* r = bytes.data() + at;
+    const auto* r = reinterpret_cast<const uint8_t*>(bytes.data()) + at;
     Range range{fieldText(r, 8), fieldText(r + 8, 9), le32(r + 17), le32(r + 21), le32(r + 25), 0};
     range.letter = letterOf(range.first);
     ranges_.push_back(std::move(range));
   }
-  bytes = readWholeFile(headingPath_);
+  bytes = readDataFile(headingPath_);
   for (size_t at = 0; at + kHeadingRecordSize <= bytes.size(); at += kHeadingRecordSize) {
-    const uint8_t* r = bytes.data() + at;
+    const auto* r = reinterpret_cast<const uint8_t*>(bytes.data()) + at;
     HeadingRecord heading{fieldText(r, 8), le32(r + 8), le32(r + 12), 0};
     if (keyLength_ == 5) heading.letter = letterOf(heading.key);
     headings_.push_back(std::move(heading));
