@@ -6,7 +6,7 @@ JOBS        ?= $(shell nproc)
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps configure build data run test bench fuzz asan clean
+.PHONY: deps configure build data run test bench fuzz asan screenshots clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -29,6 +29,16 @@ test: data
 
 bench: data
 	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && "$$b" || exit 1; done
+
+# PNGs of every window at scale 1 and 2 (build/screenshots/scale1, scale2), off-screen.
+screenshots: data
+	@for scale in 1 2; do \
+	  out=$(BUILD)/screenshots/scale$$scale; mkdir -p $$out; \
+	  for s in $(BUILD)/shots/*; do \
+	    [ -f "$$s" ] && [ -x "$$s" ] || continue; \
+	    QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=$$scale KES_SCREENSHOT_DIR=$$out "$$s" || exit 1; \
+	  done; \
+	done
 
 # The tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan: deps

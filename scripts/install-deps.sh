@@ -9,6 +9,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcurl4-openssl-dev libarchive-dev libsodium-dev
   libsqlite3-dev xz-utils
+  qt6-base-dev dbus dbus-x11 libglib2.0-bin
+  fontconfig fonts-dejavu-core fonts-liberation2 poppler-utils
+  xvfb xauth xdotool imagemagick
 )
 
 missing=()

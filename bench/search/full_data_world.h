@@ -20,7 +20,7 @@ inline const std::string& progDir() {
 
 class QuietSink final : public MessageSink {
  public:
-  Answer show(std::string_view, std::string_view, Buttons) override { return Answer::Ignore; }
+  Answer show(std::string_view, std::string_view, Buttons, Icon) override { return Answer::Ignore; }
   void requestQuit(int) override {}
 };
 

@@ -18,7 +18,7 @@ namespace kes::search::fuzz {
 class SilentSink final : public MessageSink {
  public:
   SilentSink() { setMessageSink(this); }
-  Answer show(std::string_view, std::string_view, Buttons) override { return Answer::Ignore; }
+  Answer show(std::string_view, std::string_view, Buttons, Icon) override { return Answer::Ignore; }
   void requestQuit(int) override {}
 };
 

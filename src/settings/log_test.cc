@@ -72,7 +72,7 @@ TEST(DataFileTest, RetryIgnoreAndAbort) {
     // Retry succeeds once the file appears.
     struct CreatingSink : kes::MessageSink {
       TempDir* dir;
-      kes::Answer show(std::string_view, std::string_view, kes::Buttons) override {
+      kes::Answer show(std::string_view, std::string_view, kes::Buttons, kes::Icon) override {
         dir->write("none.dat", "x");
         return kes::Answer::Retry;
       }

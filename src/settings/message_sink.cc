@@ -7,7 +7,7 @@ namespace {
 
 class StderrSink final : public MessageSink {
  public:
-  Answer show(std::string_view text, std::string_view caption, Buttons buttons) override {
+  Answer show(std::string_view text, std::string_view caption, Buttons buttons, Icon) override {
     if (caption.empty())
       std::fprintf(stderr, "%.*s\n", int(text.size()), text.data());
     else

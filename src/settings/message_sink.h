@@ -12,11 +12,15 @@ enum class Answer { Ok, Cancel, Abort, Retry, Ignore, Yes, No };
 
 enum class Buttons { Ok, OkCancel, AbortRetryIgnore, YesNo, YesNoCancel };
 
+// The symbol a message box shows beside its text.
+enum class Icon { None, Information, Warning, Question, Error };
+
 class MessageSink {
  public:
   virtual ~MessageSink() = default;
-  // Shows `text` with `caption` and the given buttons; returns the button chosen.
-  virtual Answer show(std::string_view text, std::string_view caption, Buttons buttons) = 0;
+  // Shows `text` with `caption`, the given buttons and icon; returns the button chosen.
+  virtual Answer show(std::string_view text, std::string_view caption, Buttons buttons,
+                      Icon icon = Icon::None) = 0;
   // Asks the program to end with `exitCode` once the current call returns.
   virtual void requestQuit(int exitCode) = 0;
 };
@@ -28,8 +32,9 @@ MessageSink& messages();
 MessageSink* setMessageSink(MessageSink* sink);
 
 // Shorthand for an informational box with an OK button.
-inline void showMessage(std::string_view text, std::string_view caption = "") {
-  messages().show(text, caption, Buttons::Ok);
+inline void showMessage(std::string_view text, std::string_view caption = "",
+                        Icon icon = Icon::None) {
+  messages().show(text, caption, Buttons::Ok, icon);
 }
 
 }  // namespace kes

@@ -13,6 +13,7 @@ struct RecordedMessage {
   std::string text;
   std::string caption;
   Buttons buttons;
+  Icon icon;
 };
 
 class RecordingSink final : public MessageSink {
@@ -29,8 +30,9 @@ class RecordingSink final : public MessageSink {
   std::vector<RecordedMessage> shown;
   std::vector<int> quitRequests;
 
-  Answer show(std::string_view text, std::string_view caption, Buttons buttons) override {
-    shown.push_back({std::string(text), std::string(caption), buttons});
+  Answer show(std::string_view text, std::string_view caption, Buttons buttons,
+              Icon icon) override {
+    shown.push_back({std::string(text), std::string(caption), buttons, icon});
     if (buttons == Buttons::Ok) return Answer::Ok;
     if (answers.empty()) return fallback;
     Answer a = answers.front();

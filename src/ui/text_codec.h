@@ -1,0 +1,15 @@
+// Texts of the data files and engines are single-byte Windows-1252; windows show QString.
+#pragma once
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace kes::ui {
+
+// Windows-1252 bytes to text (bytes 0x81, 0x8D, 0x8F, 0x90, 0x9D map to the same code points).
+QString fromData(std::string_view bytes);
+// Text to Windows-1252 bytes; characters the code page lacks become '?'.
+std::string toData(const QString& text);
+
+}  // namespace kes::ui
