@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "search/result_line.h"
+#include "search/text_fold.h"
 #include "search/word_index.h"
 #include "search/word_normalize.h"
 #include "settings/message_sink.h"
@@ -33,10 +34,6 @@ bool continues(const std::string& text) { return !text.empty() && static_cast<un
 
 void addError(std::vector<std::string>* errors, std::string_view message) {
   if (errors) errors->emplace_back(message);
-}
-
-bool containsNoCaseFolding(std::string_view text, std::string_view word) {
-  return text.find(word) != std::string_view::npos;
 }
 
 void removeAll(std::string& text, std::string_view mark) {
@@ -126,9 +123,9 @@ std::string cleanIndexText(std::string_view text, bool removePunctuation, std::v
         break;
       }
       out += label;
-    } else if (c >= 0x80) {
-      continue;
-    } else if (removePunctuation && !std::isalnum(c) && !std::isspace(c)) {
+    } else if (c >= 0x80 && !isLetter(c)) {
+      continue;  // accented letters stay: a query finds them with or without their accents
+    } else if (removePunctuation && !isLetter(c) && !std::isdigit(c) && !std::isspace(c)) {
       continue;
     } else {
       out += ch;
@@ -275,7 +272,7 @@ IcdIndex::Find IcdIndex::treeSearch(DataReader& file, const std::string& word, i
       continue;
     }
     for (const IndexEntry& e : block.entries) {
-      if (!containsNoCaseFolding(e.text, word)) continue;
+      if (!containsFolded(e.text, word)) continue;
       find = {e.child, cleanIndexText(e.text, false, errors), true};
       if (compareNoCase(e.text, word, word.size()) == 0) return find;
     }
@@ -341,7 +338,7 @@ int IcdIndex::search(std::vector<std::string>& words, uint32_t codeType, bool co
         Candidate c{mainTerms_[m].text, mainTerms_[m].offset, std::vector<bool>(nWords, true)};
         std::string upper = toUpper(clean);
         for (size_t k = 0; k < nWords; ++k)
-          if (upper.find(words[k]) != std::string::npos) c.missing[k] = false;
+          if (containsFolded(upper, words[k])) c.missing[k] = false;
         candidates.push_back(std::move(c));
       }
       if (!clean.empty() && (clean[0] == 'z' || clean[0] == 'Z')) break;
@@ -379,7 +376,7 @@ int IcdIndex::search(std::vector<std::string>& words, uint32_t codeType, bool co
         target->text += f.text;
         target->offset = f.child;
         for (size_t q = 0; q < nWords; ++q)
-          if (f.text.find(words[q]) != std::string::npos) target->missing[q] = false;
+          if (containsFolded(f.text, words[q])) target->missing[q] = false;
         extended = true;
       }
     }

@@ -122,7 +122,9 @@ TEST_F(IcdIndexSearchTest, QueryPreparationAndBadInput) {
 TEST(IndexTexts, CleanupAndResultLines) {
   std::vector<std::string> errors;
   EXPECT_EQ(cleanIndexText("Plain, text.\n", true, &errors), "Plain, text.\n");  // no high bytes: untouched
-  EXPECT_EQ(cleanIndexText("Drug,\xb3\xfe x", true, &errors), "DrugTheraputic Use or Adverse Effect x");
+  EXPECT_EQ(cleanIndexText("Drug,\xb3\x99 x", true, &errors), "DrugTheraputic Use or Adverse Effect x");
+  // Accented letters are letters: a query finds them with or without their accents.
+  EXPECT_EQ(cleanIndexText("SJ\xD6GREN (syndrome)", true, &errors), "SJ\xD6GREN syndrome");
   EXPECT_EQ(cleanIndexText("\xb1(a)", false, &errors), "Poisoning (See also E-codes index)(a)");
   EXPECT_TRUE(errors.empty());
   cleanIndexText(std::string(701, 'a') + "\x80", true, &errors);

@@ -102,9 +102,10 @@ bool wordRecordsSorted(DataReader& file);
 // Up to `count` 23-byte words at `offset` (those inside the file).
 std::vector<std::string> readListWords(DataReader& file, int32_t offset, int count);
 
-// Case-insensitive comparison of `a` and `b` over at most `n` characters (strncasecmp).
+// Comparison of `a` and `b` over at most `n` characters without regard to case or accents
+// (strncasecmp over folded letters, text_fold.h).
 int compareNoCase(std::string_view a, std::string_view b, size_t n = std::string_view::npos);
-// Whether `a` and `b` are the same text but for ASCII case.
+// Whether `a` and `b` are the same text but for case and accents.
 bool equalsNoCase(std::string_view a, std::string_view b);
 // The same with `b` a NUL-padded field of `width` bytes, read in place.
 int compareNoCaseToField(std::string_view a, const char* field, size_t width, size_t n = std::string_view::npos);

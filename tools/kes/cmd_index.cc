@@ -6,7 +6,9 @@
 
 #include "codes/code_types.h"
 #include "command.h"
+#include "query_text.h"
 #include "search/index_search.h"
+#include "tabular_text.h"
 
 namespace kes::tool {
 namespace {
@@ -23,7 +25,7 @@ uint32_t parseType(const std::string& t) {
 int runIndex(const std::vector<std::string>& args) {
   uint32_t type = 0;
   bool countOnly = false, listing = false, typeGiven = false;
-  std::string text;
+  std::vector<std::string> words;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--type" && i + 1 < args.size()) {
       type = parseType(args[++i]);
@@ -33,9 +35,10 @@ int runIndex(const std::vector<std::string>& args) {
     } else if (args[i] == "--listing") {
       listing = true;
     } else {
-      text += (text.empty() ? "" : " ") + args[i];
+      words.push_back(args[i]);
     }
   }
+  std::string text = queryOf(words);
   if (!typeGiven || text.empty()) {
     std::fprintf(stderr, "usage: kes index --type i9|i9p|i10|cpt|hcpcs [--count] [--listing] TEXT...\n");
     return 2;
@@ -43,8 +46,8 @@ int runIndex(const std::vector<std::string>& args) {
   kes::search::CIFSearch search;
   std::vector<std::string> lines;
   const int count = search.search(text, type, countOnly, &lines, listing);
-  for (const auto& line : lines) std::printf("%s\n", line.c_str());
-  std::fprintf(stderr, "count %d, searched \"%s\"\n", count, text.c_str());
+  for (const auto& line : lines) std::printf("%s\n", ansiToUtf8(line).c_str());
+  std::fprintf(stderr, "count %d, searched \"%s\"\n", count, ansiToUtf8(text).c_str());
   return count > 0 ? 0 : 1;
 }
 
