@@ -39,7 +39,8 @@ class ExactSearchTest : public ::testing::Test {
                                static_cast<int16_t>(h.tertiary), static_cast<int16_t>(h.bonus)});
     }
     CodeRanges ranges;
-    dir.write(std::string(kSearchFileName), makeSearchFile(hits, catalog, ranges, searchFileBinding(dataDir())));
+    dir.write(std::string(kSearchFileName),
+              makeSearchFile(hits, termsOfFolder(dataDir()), catalog, ranges, searchFileBinding(dataDir())));
   }
   std::string dataDir() const { return dir.path().string() + "/"; }
   std::vector<std::pair<std::string, int>> ranked(const std::string& query, size_t cap) {

@@ -23,11 +23,13 @@ class IcdIndexSearchTest : public ::testing::Test {
                   termsN = b.reserve(kDirectoryBlockSize);
     const int32_t fracture = b.reserve(kTreeBlockSize), femur = b.reserve(kTreeBlockSize),
                   fixation = b.reserve(kTreeBlockSize), neoplasm = b.reserve(kTreeBlockSize),
-                  fractureMore = b.reserve(kTreeBlockSize);
+                  fractureMore = b.reserve(kTreeBlockSize), frohlich = b.reserve(kTreeBlockSize);
     b.setTop(top);
     b.put(top, 0, 0, {{"A\n", termsA}, {"F\n", termsF}, {"N\n", termsN}});
     b.put(termsA, 0, 0, {{"Abscess\n", 0}});
-    b.put(termsF, 0, 0, {{"Fixation**\n", fixation}, {"Fracture\n", fracture}, {"Fragility\n", 0}});
+    b.put(termsF, 0, 0,
+          {{"Fixation**\n", fixation}, {"Fracture\n", fracture}, {"Fragility\n", 0}, {"FR\xD6HLICH'S\t253.8\n", frohlich}});
+    b.put(frohlich, 0, 0, {{"DYSTROPHY SCH\xDCLLER\t277.89\n", 0}});
     b.put(termsN, 0, 0, {{"Neoplasm\n", neoplasm}});
     b.put(fracture, 0, fractureMore, {{"FEMUR\t821.00\n", femur}, {"HIP\t820.8\n", 0}});
     b.put(fractureMore, 0, 0, {{"SKULL\t803.00\n", 0}, {"OPEN&&\t79.36\n", 0}});
@@ -84,6 +86,13 @@ TEST_F(IcdIndexSearchTest, VolumesAndMarks) {
   EXPECT_EQ(run("fixation"), (std::pair<int, Lines>{0, {"PROCEED", "0|ICD9 Vol 1-2 Results| "}}));
   // Column-heading bytes become their labels.
   EXPECT_EQ(run("neoplasm").second.back(), "1|196.0| Primary Malignant Secondary Malignant ");
+}
+
+TEST_F(IcdIndexSearchTest, AccentedTermsAreFoundWithAndWithoutTheirAccents) {
+  const Lines expected = {"PROCEED", "0|ICD9 Vol 1-2 Results| ", "0|-----|Click on [+] for subterms",
+                          "0|253.8|FR\xD6HLICH'S ", "0|277.89| DYSTROPHY SCH\xDCLLER "};
+  for (const char* query : {"frohlich schuller", "fr\xF6hlich sch\xFCller", "FR\xD6HLICH SCHULLER"})
+    EXPECT_EQ(run(query).second, expected) << query;
 }
 
 TEST_F(IcdIndexSearchTest, QueryPreparationAndBadInput) {

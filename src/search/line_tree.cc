@@ -1,18 +1,19 @@
 #include "search/line_tree.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace kes::search {
 namespace {
 
 constexpr int32_t kRoot = 0;
+// Parents with more children than this find a child by its text through a hash table.
+constexpr uint32_t kScannedChildren = 16;
+
+// The length of a text from its key: its bytes up to the first NUL.
+uint8_t lengthOf(uint64_t text) { return text == 0 ? 0 : static_cast<uint8_t>((71 - __builtin_clzll(text)) / 8); }
 
 bool sameKey(float a, float b) { return std::fabs(a - b) < 0.001f; }
-
-uint64_t stemOf(std::string_view text) { return textKey(text.substr(0, text.find('.'))); }
-
-bool endsInDigit(std::string_view t) { return !t.empty() && t.back() >= '0' && t.back() <= '9'; }
 
 }  // namespace
 
@@ -42,7 +43,7 @@ void LineArena::clear() {
   large_.clear();
 }
 
-void LineTree::TextIndex::clear() {
+void LineTree::KeyIndex::clear() {
   size_ = 0;
   if (++generation_ == 0) {
     std::fill(slots_.begin(), slots_.end(), Slot{});
@@ -50,214 +51,315 @@ void LineTree::TextIndex::clear() {
   }
 }
 
-size_t LineTree::TextIndex::slotOf(uint64_t key) const {
-  const size_t mask = slots_.size() - 1;
-  for (size_t i = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 40) & mask;; i = (i + 1) & mask)
-    if (slots_[i].generation != generation_ || slots_[i].key == key) return i;
-}
-
-int32_t LineTree::TextIndex::find(uint64_t key) const {
-  if (slots_.empty()) return -1;
-  const Slot& s = slots_[slotOf(key)];
-  return s.generation == generation_ ? s.node : -1;
-}
-
-void LineTree::TextIndex::add(uint64_t key, int32_t node) {
+bool LineTree::KeyIndex::add(uint64_t a, uint64_t b, int32_t node) {
   if ((size_ + 1) * 2 > slots_.size()) {  // at most half full
     std::vector<Slot> old = std::move(slots_);
-    slots_.assign(old.empty() ? 256 : old.size() * 2, Slot{});
+    slots_.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
+    mask_ = slots_.size() - 1;
     const uint32_t generation = generation_;
     generation_ = 1;
     for (const Slot& s : old)
-      if (s.generation == generation) slots_[slotOf(s.key)] = {s.key, s.node, 1};
+      if (s.generation == generation) slots_[slotOf(s.a, s.b)] = {s.a, s.b, s.node, 1};
   }
-  Slot& slot = slots_[slotOf(key)];
-  if (slot.generation == generation_) return;
-  slot = {key, node, generation_};
+  Slot& slot = slots_[slotOf(a, b)];
+  if (slot.generation == generation_) return false;
+  slot = {a, b, node, generation_};
   ++size_;
+  return true;
+}
+
+LineTree::Node& LineTree::freshNode() {
+  // The buffer only grows: a node is written field by field, never zeroed first.
+  if (count_ == nodes_.size()) nodes_.resize(std::max<size_t>(256, 2 * nodes_.size()));
+  return nodes_[count_++];
+}
+
+void LineTree::initNode(Node& n, uint64_t text, uint32_t number) {
+  n.text = n.stem = text;
+  n.key = 0;
+  n.number = number;
+  n.firstArrived = n.lastArrived = n.nextArrived = n.first = -1;
+  n.children = 0;
+  n.type = n.length = 0;
+  n.dot = n.digitEnd = n.stemDigitEnd = n.range = n.chain = false;
+  n.replay = n.anyDotted = n.anyNoDot = n.indexed = false;
 }
 
 void LineTree::clear() {
-  nodes_.clear();
-  nodes_.emplace_back();  // the root
+  count_ = 0;
+  initNode(freshNode(), 0, 0);  // the root
   topByText_.clear();
   rangeByFirst_.clear();
+  childByText_.clear();
 }
 
-int32_t LineTree::makeNode(uint32_t number, const SearchFile::Node& record) {
-  Node n;
+int32_t LineTree::makeNode(uint32_t number, NodeRecord record) {
+  Node& n = freshNode();
+  n.text = record.text();
+  n.stem = record.stem();
+  n.key = record.key();
   n.number = number;
-  n.text = textKey(record.text);
-  n.stem = stemOf(record.text);
-  n.key = record.key;
-  n.type = record.type;
-  n.length = static_cast<uint8_t>(record.text.size());
-  n.dot = record.text.find('.') != std::string_view::npos;
-  n.digitEnd = endsInDigit(record.text);
-  nodes_.push_back(n);
-  return static_cast<int32_t>(nodes_.size() - 1);
+  n.firstArrived = n.lastArrived = n.nextArrived = n.first = -1;
+  n.children = 0;
+  n.type = static_cast<uint8_t>(record.type());
+  n.length = record.length();
+  n.dot = record.dot();
+  n.digitEnd = record.digitEnd();
+  n.stemDigitEnd = record.stemDigitEnd();
+  n.range = n.chain = n.replay = n.anyDotted = n.anyNoDot = n.indexed = false;
+  return static_cast<int32_t>(count_ - 1);
+}
+
+void LineTree::appendToRoot(int32_t node) {
+  Node& root = nodes_[kRoot];
+  if (root.lastArrived >= 0)
+    nodes_[static_cast<size_t>(root.lastArrived)].nextArrived = node;
+  else
+    root.firstArrived = node;
+  root.lastArrived = node;
 }
 
 // Top-level texts never have a dot: always appended.
 int32_t LineTree::appendTop(int32_t node) {
-  Node& root = nodes_[kRoot];
-  if (root.lastChild >= 0)
-    nodes_[static_cast<size_t>(root.lastChild)].next = node;
-  else
-    root.firstChild = node;
-  nodes_[kRoot].lastChild = node;
-  topByText_.add(nodes_[static_cast<size_t>(node)].text, node);
+  appendToRoot(node);
+  topByText_.add(nodes_[static_cast<size_t>(node)].text, 0, node);
   return node;
 }
 
-int32_t LineTree::addChild(int32_t parent, int32_t node) {
+int32_t LineTree::findChild(int32_t parent, uint64_t text) const {
+  const Node& p = nodes_[static_cast<size_t>(parent)];
+  if (p.indexed) return childByText_.find(static_cast<uint64_t>(parent), text);
+  for (int32_t c = p.firstArrived; c >= 0; c = nodes_[static_cast<size_t>(c)].nextArrived)
+    if (nodes_[static_cast<size_t>(c)].text == text) return c;
+  return -1;
+}
+
+int32_t LineTree::addChild(int32_t parent, int32_t node, bool absent) {
   if (parent == kRoot) return appendTop(node);
-  Node& added = nodes_[static_cast<size_t>(node)];
-  auto at = [&](int32_t i) -> Node& { return nodes_[static_cast<size_t>(i)]; };
-  if (at(parent).firstChild < 0) {
-    at(parent).firstChild = at(parent).lastChild = node;
-    return node;
-  }
-  if (!added.dot) {
-    at(at(parent).lastChild).next = node;
-    at(parent).lastChild = node;
-    return node;
-  }
-  // Dotted codes in key order; a code already there is not added again (codes whose keys
-  // collide but whose texts differ are all kept, in the order they arrive).
-  int32_t before = -1;
-  bool placed = false;
-  for (int32_t c = at(parent).firstChild; c >= 0; c = at(c).next) {
-    const bool mayBeEqual = at(c).key == added.key || at(c).type != added.type;
-    if (mayBeEqual && at(c).text == added.text) return -1;
-    if (!placed && at(c).key > added.key && !sameKey(at(c).key, added.key)) placed = true;
-    if (!placed) before = c;
-  }
-  if (before < 0) {
-    added.next = at(parent).firstChild;
-    at(parent).firstChild = node;
+  Node& p = nodes_[static_cast<size_t>(parent)];
+  const Node& added = nodes_[static_cast<size_t>(node)];
+  const auto arrive = [&] {
+    nodes_[static_cast<size_t>(p.lastArrived)].nextArrived = node;
+    p.lastArrived = node;
+  };
+  if (p.firstArrived < 0) {
+    p.firstArrived = p.lastArrived = p.first = node;
+    p.anyDotted = added.dot;
+  } else if (!added.dot) {
+    arrive();  // appended after the last sibling, whatever its key
+    p.replay = p.replay || p.anyDotted;
+    p.anyNoDot = true;
   } else {
-    added.next = at(before).next;
-    at(before).next = node;
+    // A dotted code goes before the first sibling of a greater key; a sibling with its text
+    // keeps it out.
+    if (!absent && findChild(parent, added.text) >= 0) {
+      --count_;  // the node is dropped
+      return -1;
+    }
+    arrive();
+    p.replay = p.replay || p.anyNoDot;
+    p.anyDotted = true;
+    const Node& first = nodes_[static_cast<size_t>(p.first)];
+    if (first.key > added.key && !sameKey(first.key, added.key)) p.first = node;
   }
-  if (added.next < 0) at(parent).lastChild = node;
+  if (p.indexed) {
+    childByText_.add(static_cast<uint64_t>(parent), added.text, node);
+  } else if (++p.children > kScannedChildren) {  // from now on found through the table
+    p.indexed = true;
+    for (int32_t c = p.firstArrived; c >= 0; c = nodes_[static_cast<size_t>(c)].nextArrived)
+      childByText_.add(static_cast<uint64_t>(parent), nodes_[static_cast<size_t>(c)].text, c);
+  }
   return node;
 }
 
-int32_t LineTree::findAttachNode(const Node& code) const {
+void LineTree::orderChildren(const Node& parent, std::vector<int32_t>& out) {
+  out.clear();
+  for (int32_t c = parent.firstArrived; c >= 0; c = nodes_[static_cast<size_t>(c)].nextArrived) out.push_back(c);
+  if (out.size() < 2 || !parent.anyDotted) return;  // appended in arrival order
+  auto keyOf = [&](int32_t c) { return nodes_[static_cast<size_t>(c)].key; };
+  bool replay = parent.replay;
+  if (!replay) {
+    // Every child after the first has a dot: each went before the first sibling of a greater
+    // key, which is a stable sort by key while no two keys differ by less than the tolerance.
+    if (out.size() <= 16) {
+      for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && keyOf(out[j - 1]) > keyOf(out[j]); --j) std::swap(out[j - 1], out[j]);
+    } else {
+      std::stable_sort(out.begin(), out.end(), [&](int32_t a, int32_t b) { return keyOf(a) < keyOf(b); });
+    }
+    for (size_t i = 1; i < out.size() && !replay; ++i)
+      replay = keyOf(out[i - 1]) != keyOf(out[i]) && sameKey(keyOf(out[i - 1]), keyOf(out[i]));
+    if (!replay) return;
+    out.clear();
+    for (int32_t c = parent.firstArrived; c >= 0; c = nodes_[static_cast<size_t>(c)].nextArrived) out.push_back(c);
+  }
+  // The insertion rules, child by child in the order they arrived.
+  std::vector<int32_t> arrived = std::move(out);
+  out.clear();
+  for (int32_t c : arrived) {
+    const Node& n = nodes_[static_cast<size_t>(c)];
+    auto at = out.end();
+    if (n.dot && !out.empty())
+      at = std::find_if(out.begin(), out.end(), [&](int32_t s) { return keyOf(s) > n.key && !sameKey(keyOf(s), n.key); });
+    out.insert(at, c);
+  }
+}
+
+int32_t LineTree::findAttachNode(const Node& code) {
   // The first top-level node whose text is the code's cut at its dot, if it ends in a digit as
   // the code does; then down the first children while they are shorter than the code.
-  const std::string_view stemText(reinterpret_cast<const char*>(&code.stem), strnlen(reinterpret_cast<const char*>(&code.stem), 8));
-  int32_t found = endsInDigit(stemText) == code.digitEnd ? topByText_.find(code.stem) : -1;
+  int32_t found = code.stemDigitEnd == code.digitEnd ? topByText_.find(code.stem) : -1;
   while (found >= 0) {
     const Node& f = nodes_[static_cast<size_t>(found)];
-    if (f.text == code.text || f.firstChild < 0 || nodes_[static_cast<size_t>(f.firstChild)].length == code.length)
-      break;
+    if (f.text == code.text || f.first < 0 || nodes_[static_cast<size_t>(f.first)].length == code.length) break;
     int32_t deeper = -1;
-    for (int32_t c = f.firstChild; c >= 0 && deeper < 0; c = nodes_[static_cast<size_t>(c)].next)
-      if (nodes_[static_cast<size_t>(c)].stem == code.stem && nodes_[static_cast<size_t>(c)].digitEnd == code.digitEnd)
-        deeper = c;
+    const Node& first = nodes_[static_cast<size_t>(f.first)];
+    if (first.stem == code.stem && first.digitEnd == code.digitEnd) {
+      deeper = f.first;
+    } else {
+      orderChildren(f, children_);
+      for (int32_t c : children_) {
+        const Node& n = nodes_[static_cast<size_t>(c)];
+        if (n.stem == code.stem && n.digitEnd == code.digitEnd) {
+          deeper = c;
+          break;
+        }
+      }
+    }
     if (deeper < 0) break;
     found = deeper;
   }
   return found;
 }
 
-void LineTree::addPath(int32_t from, const SearchFile::Node& record) {
+bool LineTree::addPath(int32_t from, NodeRecord record) {
   int32_t current = from;
   const uint8_t fromLength = nodes_[static_cast<size_t>(from)].length;
-  for (uint32_t i = 0; i < record.chainLength; ++i) {
-    const uint32_t number = file_.chainEntry(record.link + i);
-    const SearchFile::Node prefix = file_.node(number);
-    if (prefix.text.size() <= fromLength) continue;
-    const int32_t added = addChild(current, makeNode(number, prefix));
-    if (added < 0) {
-      nodes_.pop_back();  // not linked anywhere
-      return;
-    }
-    current = added;
+  const uint32_t link = record.link();
+  for (uint32_t i = 0; i < record.chainLength(); ++i) {
+    const uint64_t text = file_.chainText(link + i);
+    if (lengthOf(text) <= fromLength) continue;
+    // A level already there ends the path, as TSearchTree's insertion stops there.
+    if (findChild(current, text) >= 0) return true;
+    const uint32_t number = file_.chainEntry(link + i);
+    const unsigned char* prefix = file_.node(number);
+    if (!prefix || !SearchFile::placeable(NodeRecord(prefix)) || NodeRecord(prefix).text() != text) return false;
+    current = addChild(current, makeNode(number, NodeRecord(prefix)), true);
   }
+  return true;
 }
 
 bool LineTree::add(uint32_t number) {
-  const SearchFile::Node record = file_.node(number);
-  if (record.kind == NodeKind::Unplaced) return false;
-  const int32_t code = makeNode(number, record);
-  const Node self = nodes_[static_cast<size_t>(code)];
-  if (record.kind == NodeKind::Icd) {
-    if (record.chainLength == 0 || file_.chainEntry(record.link + record.chainLength - 1) != number) return false;
-    nodes_.pop_back();  // the chain holds the code's own node
+  const unsigned char* at = file_.node(number);
+  if (!at || !SearchFile::placeable(NodeRecord(at))) return false;
+  const NodeRecord record(at);
+  if (record.kind() == NodeKind::Icd) {
+    const uint32_t chain = record.chainLength();
+    if (chain == 0 || file_.chainEntry(record.link() + chain - 1) != number) return false;
+    Node self;
+    self.text = record.text();
+    self.stem = record.stem();
+    self.length = record.length();
+    self.dot = record.dot();
+    self.digitEnd = record.digitEnd();
+    self.stemDigitEnd = record.stemDigitEnd();
     if (const int32_t attach = findAttachNode(self); attach >= 0) {
       if (self.length > 4 && !self.dot) {
         addChild(attach, makeNode(number, record));
       } else if (nodes_[static_cast<size_t>(attach)].text != self.text) {
-        addPath(attach, record);
+        return addPath(attach, record);
       }
       return true;
     }
-    const uint32_t category = file_.chainEntry(record.link);
-    const SearchFile::Node top = file_.node(category);
     if (self.dot) {
-      if (top.kind == NodeKind::Unplaced) return false;
-      addPath(appendTop(makeNode(category, top)), record);
-    } else if (self.length <= 4) {
-      appendTop(makeNode(number, record));
-    } else {
-      return false;
+      const uint32_t category = file_.chainEntry(record.link());
+      if (topByText_.find(file_.chainText(record.link())) >= 0) {
+        // A category node of that text is there already, and only the first is ever found:
+        // the new group is the code's chain and stays so (codes ending in a letter open such
+        // a group each).
+        for (uint32_t i = 0; i < chain; ++i) {
+          const unsigned char* level = file_.node(file_.chainEntry(record.link() + i));
+          if (!level || !SearchFile::placeable(NodeRecord(level)) ||
+              NodeRecord(level).text() != file_.chainText(record.link() + i))
+            return false;
+        }
+        Node& n = freshNode();
+        initNode(n, self.text, number);
+        n.chain = true;
+        appendToRoot(static_cast<int32_t>(count_ - 1));
+        return true;
+      }
+      const unsigned char* top = file_.node(category);
+      if (!top || !SearchFile::placeable(NodeRecord(top))) return false;
+      return addPath(appendTop(makeNode(category, NodeRecord(top))), record);
     }
+    if (self.length > 4) return false;
+    appendTop(makeNode(number, record));
     return true;
   }
 
   // CPT and HCPCS: under the node of the code's enclosing heading, or its range's node.
-  const bool cpt = self.type == CT_CPT;
-  const bool headed = record.link > 0;
-  SearchFile::Node heading;
-  if (headed) {
-    heading = file_.node(record.link - 1);
-    if (heading.kind == NodeKind::Unplaced) return false;
-  }
-  if (cpt && headed) {
-    if (const int32_t attach = topByText_.find(textKey(heading.text)); attach >= 0) {
-      addChild(attach, code);
-      return true;
+  const uint32_t headingNumber = record.link() - 1;
+  const unsigned char* heading = nullptr;
+  if (record.link() > 0) {
+    heading = file_.node(headingNumber);
+    if (!heading || !SearchFile::placeable(NodeRecord(heading))) return false;
+    if (record.type() == CT_CPT) {
+      if (const int32_t attach = topByText_.find(NodeRecord(heading).text()); attach >= 0) {
+        addChild(attach, makeNode(number, record));
+        return true;
+      }
     }
   }
-  const SearchFile::Range range = file_.range(record.rangeSlot);
+  const SearchFile::Range range = file_.range(record.rangeSlot());
   if (range.line.empty()) return false;
   int32_t rangeNode = rangeByFirst_.find(range.textKey);
   if (rangeNode < 0) {
-    Node n;
-    n.number = record.rangeSlot;
-    n.text = range.textKey;
+    Node& n = freshNode();
+    initNode(n, range.textKey, record.rangeSlot());
     n.range = true;
-    nodes_.push_back(n);
-    rangeNode = appendTop(static_cast<int32_t>(nodes_.size() - 1));
-    rangeByFirst_.add(range.textKey, rangeNode);
+    rangeNode = appendTop(static_cast<int32_t>(count_ - 1));
+    rangeByFirst_.add(range.textKey, 0, rangeNode);
   }
   int32_t parent = rangeNode;
-  if (headed && record.text[0] >= '0' && record.text[0] <= '9') {
-    const int32_t headingNode = addChild(rangeNode, makeNode(record.link - 1, heading));
-    if (headingNode < 0) {
-      nodes_.pop_back();
-    } else {
-      parent = headingNode;
-    }
+  const char first = static_cast<char>(record.text() & 0xFF);
+  if (heading && first >= '0' && first <= '9') {
+    const int32_t headingNode = addChild(rangeNode, makeNode(headingNumber, NodeRecord(heading)));
+    if (headingNode >= 0) parent = headingNode;
   }
-  addChild(parent, code);
+  addChild(parent, makeNode(number, record));
   return true;
 }
 
-void LineTree::list(std::vector<std::string_view>& lines, LineArena& arena) const {
-  lines.reserve(lines.size() + nodes_.size() - 1);
-  std::vector<int32_t> pending;
-  if (nodes_[kRoot].firstChild >= 0) pending.push_back(nodes_[kRoot].firstChild);
+void LineTree::list(std::vector<std::string_view>& lines, LineArena& arena) {
+  lines.reserve(lines.size() + count_ - 1);
+  pending_.clear();
+  // Children go on the stack last first, so that the first is listed next.
+  auto pushChildren = [&](const Node& n) {
+    const size_t at = pending_.size();
+    if (n.firstArrived >= 0 && n.firstArrived == n.lastArrived) {
+      pending_.push_back(n.firstArrived);
+    } else if (!n.anyDotted) {  // appended in arrival order
+      for (int32_t c = n.firstArrived; c >= 0; c = nodes_[static_cast<size_t>(c)].nextArrived) pending_.push_back(c);
+      std::reverse(pending_.begin() + static_cast<long>(at), pending_.end());
+    } else {
+      orderChildren(n, children_);
+      pending_.insert(pending_.end(), children_.rbegin(), children_.rend());
+    }
+  };
+  pushChildren(nodes_[kRoot]);
   std::string_view rangeText;
   uint32_t rangeNumber = UINT32_MAX;  // none listed yet
-  while (!pending.empty()) {
-    const Node& n = nodes_[static_cast<size_t>(pending.back())];
-    pending.pop_back();
-    if (n.next >= 0) pending.push_back(n.next);
-    if (n.firstChild >= 0) pending.push_back(n.firstChild);
+  while (!pending_.empty()) {
+    const Node& n = nodes_[static_cast<size_t>(pending_.back())];
+    pending_.pop_back();
+    if (n.firstArrived >= 0) pushChildren(n);
+    if (n.chain) {  // a code's chain of nodes, each line as the file holds it
+      const NodeRecord record(file_.node(n.number));
+      for (uint32_t i = 0; i < record.chainLength(); ++i)
+        lines.push_back(file_.line(NodeRecord(file_.node(file_.chainEntry(record.link() + i)))));
+      continue;
+    }
     if (n.range) {
       const SearchFile::Range range = file_.range(static_cast<uint16_t>(n.number));
       lines.push_back(range.line);
@@ -265,13 +367,14 @@ void LineTree::list(std::vector<std::string_view>& lines, LineArena& arena) cons
       rangeNumber = range.textNumber;
       continue;
     }
-    const SearchFile::Node record = file_.node(n.number);
     // A CPT or HCPCS line ends with the range it is listed under; the file holds it with the
     // code's own range.
-    if (record.headLength == 0 || file_.range(record.rangeSlot).textNumber == rangeNumber)
-      lines.push_back(record.line);
+    const NodeRecord record(file_.node(n.number));
+    const std::string_view line = file_.line(record);
+    if (record.head() == 0 || file_.rangeTextNumber(record.rangeSlot()) == rangeNumber)
+      lines.push_back(line);
     else
-      lines.push_back(arena.add(record.line.substr(0, record.headLength), rangeText));
+      lines.push_back(arena.add(line.substr(0, record.head()), rangeText));
   }
 }
 

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
 
 namespace kes::search {
 namespace {
@@ -49,17 +48,6 @@ uint64_t sampledFingerprint(uint64_t h, const std::string& path) {
   return h;
 }
 
-uint16_t loadU16(const unsigned char* p) {
-  uint16_t v;
-  std::memcpy(&v, p, 2);
-  return v;
-}
-
-uint64_t loadU64(const unsigned char* p) {
-  uint64_t v;
-  std::memcpy(&v, p, 8);
-  return v;
-}
 
 }  // namespace
 
@@ -99,8 +87,15 @@ SearchFile::SearchFile(const std::string& dataDir, size_t indexWords, uint64_t b
   ranges_ = loadU32(map_ + 24);
   lineBytes_ = loadU32(map_ + 28);
   const uint64_t bound = loadU64(map_ + 32);
+  bitmaps_ = loadU32(map_ + 40);
+  termEntries_ = loadU32(map_ + 44);
+  weights_ = loadU32(map_ + 48);
+  termBitmaps_ = loadU32(map_ + 52);
+  const uint64_t m = bitmapWords(codes_);
   const uint64_t size = kSearchHeaderSize + uint64_t{codes_} * kCodeEntrySize + uint64_t{words_} * kWordEntryBytes +
-                        uint64_t{hits_} * kHitEntrySize + uint64_t{codes_} * kNodeSize +
+                        uint64_t{hits_} * kHitEntrySize + uint64_t{bitmaps_} * m * 12 +
+                        uint64_t{words_} * kTermEntryBytes + uint64_t{termEntries_} * 4 + uint64_t{weights_} * 4 +
+                        uint64_t{termBitmaps_} * m * 12 + uint64_t{codes_} * kNodeSize +
                         uint64_t{chains_} * kChainEntrySize + uint64_t{ranges_} * kRangeEntrySize + lineBytes_;
   if (size != mapSize_ || bound != binding || words_ != indexWords || codes_ > kMaxCodeNumbers ||
       ranges_ > kNoRangeSlot)
@@ -108,7 +103,12 @@ SearchFile::SearchFile(const std::string& dataDir, size_t indexWords, uint64_t b
   codeTable_ = map_ + kSearchHeaderSize;
   wordTable_ = codeTable_ + size_t{codes_} * kCodeEntrySize;
   hitTable_ = wordTable_ + size_t{words_} * kWordEntryBytes;
-  nodeTable_ = hitTable_ + size_t{hits_} * kHitEntrySize;
+  bitmapTable_ = hitTable_ + size_t{hits_} * kHitEntrySize;
+  termTable_ = bitmapTable_ + size_t{bitmaps_} * m * 12;
+  termEntryTable_ = termTable_ + size_t{words_} * kTermEntryBytes;
+  weightTable_ = termEntryTable_ + size_t{termEntries_} * 4;
+  termBitmapTable_ = weightTable_ + size_t{weights_} * 4;
+  nodeTable_ = termBitmapTable_ + size_t{termBitmaps_} * m * 12;
   chainTable_ = nodeTable_ + size_t{codes_} * kNodeSize;
   rangeTable_ = chainTable_ + size_t{chains_} * kChainEntrySize;
   lines_ = rangeTable_ + size_t{ranges_} * kRangeEntrySize;
@@ -140,57 +140,43 @@ long SearchFile::numberOf(const PackedCode& code) const {
 }
 
 const unsigned char* SearchFile::hits(size_t word, size_t& count) const {
-  count = 0;
-  if (!base_ || word >= words_) return nullptr;
+  const WordHits w = wordHits(word);
+  count = w.count;
+  return w.hits;
+}
+
+SearchFile::WordHits SearchFile::wordHits(size_t word) const {
+  WordHits h;
+  if (!base_ || word >= words_) return h;
   const unsigned char* w = wordTable_ + word * kWordEntryBytes;
-  const uint32_t first = loadU32(w), n = loadU32(w + 4);
-  if (first > hits_ || n > hits_ - first) return nullptr;
-  count = n;
-  return hitTable_ + size_t{first} * kHitEntrySize;
+  const uint32_t first = loadU32(w), n = loadU32(w + 4), bitmap = loadU32(w + 8);
+  if (first > hits_ || n > hits_ - first) return h;
+  h.hits = hitTable_ + size_t{first} * kHitEntrySize;
+  h.count = n;
+  if (bitmap > 0 && bitmap <= bitmaps_) {
+    const size_t m = bitmapWords(codes_);
+    h.bits = bitmapTable_ + size_t{bitmap - 1} * m * 12;
+    h.ranks = h.bits + m * 8;
+  }
+  return h;
 }
 
-std::string_view SearchFile::text(uint32_t offset, uint32_t length) const {
-  if (offset > lineBytes_ || length > lineBytes_ - offset) return {};
-  return {reinterpret_cast<const char*>(lines_) + offset, length};
-}
-
-SearchFile::Node SearchFile::node(uint32_t number) const {
-  Node n;
-  if (!base_ || number >= codes_) return n;
-  const unsigned char* p = nodeTable_ + size_t{number} * kNodeSize;
-  const char* codeText = reinterpret_cast<const char*>(p);
-  n.text = std::string_view(codeText, strnlen(codeText, 8));
-  std::memcpy(&n.key, p + 8, 4);
-  const uint32_t lineOffset = loadU32(p + 12);
-  const uint16_t lineLength = loadU16(p + 16);
-  n.headLength = loadU16(p + 18);
-  n.link = loadU32(p + 20);
-  n.rangeSlot = loadU16(p + 24);
-  n.chainLength = p[26];
-  const uint8_t kind = p[27];
-  n.type = codeTable_[size_t{number} * kCodeEntrySize + 6];
-  n.line = text(lineOffset, lineLength);
-  // A record that does not hold together is left to the general tree.
-  const bool whole = n.line.size() == lineLength && n.headLength <= lineLength && std::isfinite(n.key) &&
-                     (kind == static_cast<uint8_t>(NodeKind::Icd) || kind == static_cast<uint8_t>(NodeKind::Ranged)) &&
-                     !n.text.empty();
-  if (whole) n.kind = static_cast<NodeKind>(kind);
-  return n;
-}
-
-uint32_t SearchFile::chainEntry(uint32_t i) const {
-  if (!base_ || i >= chains_) return UINT32_MAX;
-  return loadU32(chainTable_ + size_t{i} * kChainEntrySize);
-}
-
-SearchFile::Range SearchFile::range(uint16_t slot) const {
-  Range r;
-  if (!base_ || slot >= ranges_) return r;
-  const unsigned char* p = rangeTable_ + size_t{slot} * kRangeEntrySize;
-  r.textKey = loadU64(p);
-  r.line = text(loadU32(p + 8), loadU16(p + 12));
-  r.textNumber = loadU32(p + 16);
-  return r;
+SearchFile::TermList SearchFile::termList(size_t word) const {
+  TermList t;
+  if (!base_ || word >= words_) return t;
+  const unsigned char* e = termTable_ + word * kTermEntryBytes;
+  const uint32_t first = loadU32(e), n = loadU32(e + 4), weights = loadU32(e + 8), bitmap = loadU32(e + 12);
+  if (n == kNoTermList || first > termEntries_ || n > termEntries_ - first || weights > weights_) return t;
+  t.entries = termEntryTable_ + size_t{first} * 4;
+  t.count = n;
+  t.weights = weightTable_ + size_t{weights} * 4;
+  t.weightCount = weights_ - weights;
+  if (bitmap > 0 && bitmap <= termBitmaps_) {
+    const size_t m = bitmapWords(codes_);
+    t.bits = termBitmapTable_ + size_t{bitmap - 1} * m * 12;
+    t.ranks = t.bits + m * 8;
+  }
+  return t;
 }
 
 }  // namespace kes::search

@@ -1,14 +1,19 @@
 #include "search/search_file_maker.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <map>
 #include <optional>
 #include <unordered_map>
 
 #include "search/data_reader.h"
 #include "search/description_cache.h"
+#include "search/exact_ranking.h"
+#include "search/hit.h"
 #include "search/search_file.h"
 #include "search/search_tree.h"
+#include "search/word_search.h"
 
 namespace kes::search {
 namespace {
@@ -161,13 +166,98 @@ void putU64(std::string& out, uint64_t v) {
   putU32(out, static_cast<uint32_t>(v >> 32));
 }
 
+void appendBitmap(std::string& out, const std::vector<uint32_t>& numbers, size_t m);
+
+// The term lists of every index word, in the file's form.
+struct TermListsMade {
+  explicit TermListsMade(size_t words) {
+    for (size_t w = 0; w < words; ++w) {
+      putU32(table, 0);
+      putU32(table, kNoTermList);
+      putU32(table, 0);
+      putU32(table, 0);
+    }
+  }
+  TermListsMade() = default;
+  std::string table, entries, weights, bitmaps;
+  uint32_t bitmapCount = 0;
+};
+
+// Merges the complete hits of a term's words as the search does: the term itself first, then
+// its synonyms, then its root family; a code keeps the weight of the first word type that
+// hits it, the best among that type's words.
+template <typename NumberOf>
+TermListsMade makeTermLists(const std::vector<std::vector<HitRecord>>& wordHits, const std::vector<TermEntries>& terms,
+                            NumberOf numberOf, size_t codes) {
+  TermListsMade made;
+  const size_t m = bitmapWords(static_cast<uint32_t>(codes));
+  std::vector<int32_t> weightOf(codes, 0);
+  std::vector<uint8_t> groupOf(codes, 0);  // 0: not hit yet; else word type + 1
+  std::vector<uint32_t> numbers;
+  std::map<int32_t, uint32_t> weightNumbers;
+  constexpr WordType kTypes[3] = {WordType::Term, WordType::Synonym, WordType::RootFamily};
+  for (const TermEntries& term : terms) {
+    numbers.clear();
+    for (size_t g = 0; g < 3; ++g)
+      for (uint32_t entry : term.groups[g]) {
+        if (entry >= wordHits.size()) continue;
+        for (const HitRecord& h : wordHits[entry]) {
+          const uint32_t n = numberOf(h.code);
+          const int32_t w = hitWeight(h.primary, h.secondary, h.tertiary, h.bonus, kTypes[g], baseWeight(kTypes[g]));
+          if (groupOf[n] == 0) {
+            groupOf[n] = static_cast<uint8_t>(g + 1);
+            weightOf[n] = w;
+            numbers.push_back(n);
+          } else if (groupOf[n] == g + 1 && g > 0) {
+            weightOf[n] = std::max(weightOf[n], w);
+          }
+        }
+      }
+    std::sort(numbers.begin(), numbers.end());
+    weightNumbers.clear();
+    for (uint32_t n : numbers) weightNumbers.emplace(weightOf[n], 0);
+    const bool fits = weightNumbers.size() < (size_t{1} << kTermWeightBits);
+    putU32(made.table, static_cast<uint32_t>(made.entries.size() / 4));
+    putU32(made.table, fits ? static_cast<uint32_t>(numbers.size()) : kNoTermList);
+    putU32(made.table, static_cast<uint32_t>(made.weights.size() / 4));
+    if (fits && numbers.size() >= kTermBitmapCodes) {
+      appendBitmap(made.bitmaps, numbers, m);
+      putU32(made.table, ++made.bitmapCount);
+    } else {
+      putU32(made.table, 0);
+    }
+    if (fits) {
+      uint32_t next = 0;
+      for (auto& [w, number] : weightNumbers) {
+        number = next++;
+        putU32(made.weights, static_cast<uint32_t>(w));
+      }
+      for (uint32_t n : numbers) putU32(made.entries, n | weightNumbers.at(weightOf[n]) << kTermNumberBits);
+    }
+    for (uint32_t n : numbers) groupOf[n] = 0;
+  }
+  return made;
+}
+
+void appendBitmap(std::string& out, const std::vector<uint32_t>& numbers, size_t m) {
+  std::vector<uint64_t> bits(m, 0);
+  for (uint32_t n : numbers) bits[n >> 6] |= uint64_t{1} << (n & 63);
+  for (uint64_t b : bits) putU64(out, b);
+  uint32_t before = 0;
+  for (uint64_t b : bits) {
+    putU32(out, before);
+    before += static_cast<uint32_t>(__builtin_popcountll(b));
+  }
+}
+
 // A score as the file holds it: what is not above zero counts as zero; -1 when it does not fit.
 int fitted(int16_t v, int most) { return v <= 0 ? 0 : v > most ? -1 : v; }
 
 }  // namespace
 
-std::string makeSearchFile(const std::vector<std::vector<HitRecord>>& wordHits, const CodeCatalog& catalog,
-                           const CodeRanges& ranges, uint64_t binding, SearchFileStats* stats) {
+std::string makeSearchFile(const std::vector<std::vector<HitRecord>>& wordHits, const std::vector<TermEntries>& terms,
+                           const CodeCatalog& catalog, const CodeRanges& ranges, uint64_t binding,
+                           SearchFileStats* stats) {
   std::vector<PackedCode> hitCodes;
   for (const auto& hits : wordHits)
     for (const HitRecord& h : hits) hitCodes.push_back(h.code);
@@ -206,7 +296,10 @@ std::string makeSearchFile(const std::vector<std::vector<HitRecord>>& wordHits, 
     NodeKind kind = m.kind;
     if (kind == NodeKind::Icd) {
       link = static_cast<uint32_t>(chains.size() / kChainEntrySize);
-      for (const PackedCode& p : m.chain) putU32(chains, numberOf(p));
+      for (const PackedCode& p : m.chain) {
+        putU32(chains, numberOf(p));
+        putU64(chains, textKey(made.at(byteKey(p)).second.text));
+      }
       chainLength = static_cast<uint8_t>(m.chain.size());
     } else if (kind == NodeKind::Ranged) {
       link = m.heading ? numberOf(*m.heading) + 1 : 0;
@@ -218,7 +311,13 @@ std::string makeSearchFile(const std::vector<std::vector<HitRecord>>& wordHits, 
     putU16(nodes, slot);
     nodes.push_back(static_cast<char>(chainLength));
     nodes.push_back(static_cast<char>(kind));
-    putU32(nodes, 0);
+    const size_t dot = m.text.find('.');
+    auto digitAt = [](std::string_view t) { return !t.empty() && t.back() >= '0' && t.back() <= '9'; };
+    nodes.push_back(static_cast<char>(m.text.size()));
+    nodes.push_back(static_cast<char>(dot == std::string::npos ? kNoDot : dot));
+    nodes.push_back(static_cast<char>((digitAt(m.text) ? kEndsInDigit : 0) |
+                                      (digitAt(std::string_view(m.text).substr(0, dot)) ? kStemEndsInDigit : 0)));
+    nodes.push_back(static_cast<char>(code.CodeType()));
     lines += m.line.substr(0, UINT16_MAX);
   }
   for (const auto& [key, range] : maker.ranges()) {
@@ -230,7 +329,11 @@ std::string makeSearchFile(const std::vector<std::vector<HitRecord>>& wordHits, 
     putU32(rangeBytes, 0);
     lines += range.line.substr(0, UINT16_MAX);
   }
-  // Each word's hits in code-number order; a code named twice keeps its first hit.
+  // Each word's hits in code-number order; a code named twice keeps its first hit. A word
+  // with many hits gets a bitmap of its codes.
+  std::string bitmaps;
+  uint32_t bitmapCount = 0;
+  const size_t m = bitmapWords(static_cast<uint32_t>(made.size()));
   std::vector<std::pair<uint32_t, uint32_t>> entries;
   for (const auto& list : wordHits) {
     entries.clear();
@@ -248,6 +351,14 @@ std::string makeSearchFile(const std::vector<std::vector<HitRecord>>& wordHits, 
                   entries.end());
     putU32(words, static_cast<uint32_t>(hitCount));
     putU32(words, static_cast<uint32_t>(entries.size()));
+    if (entries.size() >= kBitmapHits) {
+      std::vector<uint32_t> ids;
+      for (const auto& [number, scores] : entries) ids.push_back(number & (kMaxCodeNumbers - 1));
+      appendBitmap(bitmaps, ids, m);
+      putU32(words, ++bitmapCount);
+    } else {
+      putU32(words, 0);
+    }
     for (const auto& [number, scores] : entries) {
       putU32(hits, number);
       putU32(hits, scores);
@@ -255,6 +366,31 @@ std::string makeSearchFile(const std::vector<std::vector<HitRecord>>& wordHits, 
     hitCount += entries.size();
   }
   if (hitCount > UINT32_MAX || lines.size() > UINT32_MAX) return {};
+
+  // The code numbers of each type, when the types follow each other in number order.
+  std::array<std::pair<uint32_t, uint32_t>, 5> typeRanges{};
+  bool contiguous = made.size() < (size_t{1} << kTermNumberBits);
+  {
+    uint32_t number = 0, previous = 0;
+    for (const auto& [key, entry] : made) {
+      const uint32_t type = entry.first.CodeType();
+      const int t = type == 0 ? -1 : std::countr_zero(type);
+      if (t < 0 || t > 4) {
+        contiguous = false;
+      } else if (number == 0 || type != previous) {
+        if (typeRanges[static_cast<size_t>(t)].second != 0) contiguous = false;  // the type again, later
+        typeRanges[static_cast<size_t>(t)] = {number, number + 1};
+      } else {
+        typeRanges[static_cast<size_t>(t)].second = number + 1;
+      }
+      previous = type;
+      ++number;
+    }
+  }
+  if (!contiguous) typeRanges = {};
+  const TermListsMade termLists =
+      contiguous && terms.size() == wordHits.size() ? makeTermLists(wordHits, terms, numberOf, made.size())
+                                                    : TermListsMade(wordHits.size());
 
   std::string out(kSearchFileMagic);
   putU32(out, static_cast<uint32_t>(made.size()));
@@ -264,10 +400,24 @@ std::string makeSearchFile(const std::vector<std::vector<HitRecord>>& wordHits, 
   putU32(out, static_cast<uint32_t>(maker.ranges().size()));
   putU32(out, static_cast<uint32_t>(lines.size()));
   putU64(out, binding);
+  putU32(out, bitmapCount);
+  putU32(out, static_cast<uint32_t>(termLists.entries.size() / 4));
+  putU32(out, static_cast<uint32_t>(termLists.weights.size() / 4));
+  putU32(out, termLists.bitmapCount);
+  out.resize(64, '\0');
+  for (const auto& [from, to] : typeRanges) {
+    putU32(out, from);
+    putU32(out, to);
+  }
   out.resize(kSearchHeaderSize, '\0');
   out += codes;
   out += words;
   out += hits;
+  out += bitmaps;
+  out += termLists.table;
+  out += termLists.entries;
+  out += termLists.weights;
+  out += termLists.bitmaps;
   out += nodes;
   out += chains;
   out += rangeBytes;
@@ -276,7 +426,18 @@ std::string makeSearchFile(const std::vector<std::vector<HitRecord>>& wordHits, 
   return out;
 }
 
-std::string searchFileFor(const std::string& dataDir, const CodeCatalog& catalog) {
+std::vector<TermEntries> termsOfFolder(const std::string& dataDir) {
+  NoCatalog none;
+  DoSearchResults engine(dataDir, none);
+  WordIndex index;
+  index.load(readDataFile(dataDir + "searchresults.idx"));
+  std::vector<TermEntries> terms;
+  terms.reserve(index.size());
+  for (size_t w = 0; w < index.size(); ++w) terms.push_back(engine.termEntriesOf(std::string(index.word(w))));
+  return terms;
+}
+
+std::string searchFileFor(const std::string& dataDir, const CodeCatalog& catalog, bool withTermLists) {
   WordIndex index;
   index.load(readDataFile(dataDir + "searchresults.idx"));
   DataReader dat(dataDir + "searchresults.dat");
@@ -284,7 +445,8 @@ std::string searchFileFor(const std::string& dataDir, const CodeCatalog& catalog
   for (size_t w = 0; w < index.size(); ++w) readHits(dat, index.hitOffset(w), index.hitCount(w), wordHits[w]);
   CodeRanges ranges;
   ranges.load(dataDir + "ch_ranges.idx", dataDir + "ch_ranges.dat");
-  return makeSearchFile(wordHits, catalog, ranges, searchFileBinding(dataDir));
+  const std::vector<TermEntries> terms = withTermLists ? termsOfFolder(dataDir) : std::vector<TermEntries>();
+  return makeSearchFile(wordHits, terms, catalog, ranges, searchFileBinding(dataDir));
 }
 
 }  // namespace kes::search

@@ -44,7 +44,7 @@ class SearchTreeTest : public ::testing::Test {
                                             const std::vector<std::string>& general) {
     std::vector<HitRecord> hits;
     for (const auto& c : ranked) hits.push_back({c, 1, 0, 0, 0});
-    dir.write(std::string(kSearchFileName), makeSearchFile({hits}, catalog, ranges, 0));
+    dir.write(std::string(kSearchFileName), makeSearchFile({hits}, {}, catalog, ranges, 0));
     SearchFile file(dir.path().string() + "/", 1, 0);
     EXPECT_TRUE(file.usable());
     LineTree tree(file);

@@ -16,6 +16,7 @@ namespace {
 constexpr int kMaxExpansion = 5;
 constexpr int kMaxFamily = 20;
 constexpr size_t kMaxCachedDescriptions = 40000;
+constexpr size_t kMaxCachedTerms = 1024;
 
 }  // namespace
 
@@ -394,10 +395,10 @@ void DoSearchResults::mergeTermList(const std::array<std::vector<std::string>, 3
 }
 
 void DoSearchResults::searchTerms(const std::vector<std::string>& terms, size_t cap) {
+  rankedExactly_ = rankExactly(terms, cap);
+  if (rankedExactly_) return;
   std::vector<std::array<std::vector<std::string>, 3>> words;
   for (const std::string& term : terms) words.push_back(termWords(term));
-  rankedExactly_ = rankExactly(words, cap);
-  if (rankedExactly_) return;
   // Buffers kept from search to search: no allocation per hit once they have grown.
   std::vector<std::vector<Hit>>& lists = termLists_;
   lists.resize(terms.size());
@@ -421,17 +422,32 @@ void DoSearchResults::searchTerms(const std::vector<std::string>& terms, size_t 
   if (results_.size() > cap) results_.resize(cap);
 }
 
-bool DoSearchResults::rankExactly(const std::vector<std::array<std::vector<std::string>, 3>>& words, size_t cap) {
+TermEntries DoSearchResults::termEntriesOf(const std::string& term) const {
+  std::array<std::vector<std::string>, 3> words = termWords(term);
+  TermEntries entries;
+  for (size_t g = 0; g < 3; ++g)
+    for (const std::string& word : words[g])
+      if (const long entry = index_.findPrefix(word); entry >= 0) entries.groups[g].push_back(static_cast<uint32_t>(entry));
+  // The term (as termWords left it: cut and in upper case) is an index word: its term list
+  // holds what these words reach.
+  if (!entries.groups[0].empty() && index_.word(entries.groups[0][0]) == words[0][0])
+    entries.list = entries.groups[0][0];
+  return entries;
+}
+
+const TermEntries& DoSearchResults::termEntries(const std::string& term) {
+  // A window searches the same words again and again (narrowing, retyping): what they expand
+  // to is looked up once.
+  if (auto it = termCache_.find(term); it != termCache_.end()) return it->second;
+  if (termCache_.size() >= kMaxCachedTerms) termCache_.clear();
+  return termCache_.emplace(term, termEntriesOf(term)).first->second;
+}
+
+bool DoSearchResults::rankExactly(const std::vector<std::string>& terms, size_t cap) {
   const SearchFile& file = files().exact;
   if (!file.usable()) return false;
-  termEntries_.resize(words.size());
-  for (size_t t = 0; t < words.size(); ++t)
-    for (size_t g = 0; g < 3; ++g) {
-      std::vector<uint32_t>& entries = termEntries_[t].groups[g];
-      entries.clear();
-      for (const std::string& word : words[t][g])
-        if (const long entry = index_.findPrefix(word); entry >= 0) entries.push_back(static_cast<uint32_t>(entry));
-    }
+  termEntries_.clear();
+  for (const std::string& term : terms) termEntries_.push_back(&termEntries(term));
   found_ = exactRanking_.rank(termEntries_, categoryMask_, file, cap, top_);
   results_.reserve(top_.size());
   for (const RankedCode& r : top_) results_.push_back({file.code(r.number), r.weight});
@@ -475,8 +491,15 @@ void DoSearchResults::emitResults(std::vector<std::string_view>& lines, size_t c
   if (rankedExactly_) {
     if (!lineTree_) lineTree_ = std::make_unique<LineTree>(files().exact);
     lineTree_->clear();
+    const SearchFile& file = files().exact;
     bool placed = true;
-    for (size_t i = 0; i < passed && placed; ++i) placed = lineTree_->add(top_[i].number);
+    // The records of codes a few places on are asked for ahead: grouping waits on memory.
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < std::min(passed, kAhead); ++i) file.prefetch(top_[i].number);
+    for (size_t i = 0; i < passed && placed; ++i) {
+      if (i + kAhead < passed) file.prefetch(top_[i + kAhead].number);
+      placed = lineTree_->add(top_[i].number);
+    }
     if (placed) {
       arena_.clear();
       lineTree_->list(lines, arena_);

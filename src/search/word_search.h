@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "codes/packed_code.h"
@@ -66,6 +67,9 @@ class DoSearchResults {
   // The words of one query term: the term itself (cut and spelt as looked up), its synonyms
   // and its root family.
   std::array<std::vector<std::string>, 3> termWords(const std::string& rawTerm) const;
+  // The index entries of a term's words and, where the term is an index word, the entry whose
+  // term list it is (what the search file's term lists are made of).
+  TermEntries termEntriesOf(const std::string& term) const;
   // Expansion of one term: at most five words each.
   std::vector<std::string> findSynonyms(std::string_view term) const;
   std::vector<std::string> findRootFamily(std::string& term) const;
@@ -85,7 +89,9 @@ class DoSearchResults {
   // Ranks the codes every term hits; the first `cap` of them in their final order.
   void searchTerms(const std::vector<std::string>& terms, size_t cap);
   // The same over the complete lists of the search file; false without a usable file.
-  bool rankExactly(const std::vector<std::array<std::vector<std::string>, 3>>& words, size_t cap);
+  bool rankExactly(const std::vector<std::string>& terms, size_t cap);
+  // The index entries of a term's words (kept for the next searches).
+  const TermEntries& termEntries(const std::string& term);
   // The codes of lists[0] that every other list has, with their mean weights, into results_.
   void intersectLists(const std::vector<std::vector<Hit>>& lists);
   void emitResults(std::vector<std::string_view>& lines, size_t cap);
@@ -116,7 +122,8 @@ class DoSearchResults {
   std::vector<HitRecord> hitBuffer_;  // the read buffer of one word
   DescriptionCache descriptions_;     // shared by the result trees of every search
   ExactRanking exactRanking_;
-  std::vector<TermEntries> termEntries_;
+  std::vector<const TermEntries*> termEntries_;
+  std::unordered_map<std::string, TermEntries> termCache_;
   std::vector<RankedCode> top_;
   std::unique_ptr<LineTree> lineTree_;
   LineArena arena_;

@@ -18,7 +18,7 @@ using testing::HitSpec;
 // How a search may rank: by the general merge of the word index's lists, or over the
 // complete lists of the search file. Where no word has more hits than the word index keeps,
 // both give the same answers.
-enum class Ranking { GeneralMerge, SearchFile };
+enum class Ranking { GeneralMerge, SearchFile, SearchFileWithoutTermLists };
 
 class WordSearchTest : public ::testing::TestWithParam<Ranking> {
  protected:
@@ -52,7 +52,9 @@ class WordSearchTest : public ::testing::TestWithParam<Ranking> {
     auto [ridx, rdat] = testing::rangeFiles({});
     dir.write("ch_ranges.idx", ridx);
     dir.write("ch_ranges.dat", rdat);
-    if (GetParam() == Ranking::SearchFile) dir.write(std::string(kSearchFileName), searchFileFor(dataDir(), catalog));
+    if (GetParam() != Ranking::GeneralMerge)
+      dir.write(std::string(kSearchFileName),
+                searchFileFor(dataDir(), catalog, GetParam() == Ranking::SearchFile));
   }
   std::string dataDir() const { return dir.path().string() + "/"; }
 
@@ -117,7 +119,7 @@ TEST_P(WordSearchTest, WeightsIntersectionAndExpansion) {
   // higher, but the term's own hit keeps its weight.
   EXPECT_EQ(ranked("fracture femur"),
             (std::vector<std::pair<std::string, int>>{{"821.00", 807500}, {"820.8", 802900}}));
-  EXPECT_EQ(rankedExactly, GetParam() == Ranking::SearchFile);
+  EXPECT_EQ(rankedExactly, GetParam() != Ranking::GeneralMerge);
   // One term with synonyms: THIGHBONE's stronger hit on 733.14 does not replace the term's.
   EXPECT_EQ(ranked("femur"), (std::vector<std::pair<std::string, int>>{
                                  {"821.00", 805000}, {"820.8", 803801}, {"821.01", 401000}, {"733.14", 302000}}));
@@ -307,8 +309,15 @@ TEST_P(WordSearchTest, ASearchFileThatDoesNotBelongIsPassedOver) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, WordSearchTest,
-                         ::testing::Values(Ranking::GeneralMerge, Ranking::SearchFile), [](const auto& info) {
-                           return info.param == Ranking::GeneralMerge ? "GeneralMerge" : "SearchFile";
+                         ::testing::Values(Ranking::GeneralMerge, Ranking::SearchFile,
+                                           Ranking::SearchFileWithoutTermLists),
+                         [](const auto& info) {
+                           switch (info.param) {
+                             case Ranking::GeneralMerge: return "GeneralMerge";
+                             case Ranking::SearchFile: return "SearchFile";
+                             case Ranking::SearchFileWithoutTermLists: break;
+                           }
+                           return "SearchFileWithoutTermLists";
                          });
 
 }  // namespace

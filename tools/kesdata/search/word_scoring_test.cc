@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "search_corpus.h"
+#include "word_families.h"
 #include "word_scoring.h"
 
 namespace kesdata::search {
@@ -99,6 +100,19 @@ TEST(WordScoring, InitialEncountersComeBeforeSubsequentOnesAndSequelae) {
   EXPECT_GT(weight("S72.001A"), weight("S72.001D"));
   EXPECT_GT(weight("S72.001D"), weight("S72.001S"));
   EXPECT_GT(weight("S72.001S"), weight("S72.001K"));
+}
+
+TEST(SpellingDictionary, HoldsTheWordsAsTheTextsSpellThem) {
+  std::vector<CodeDoc> docs = {doc("E34.3", "Diabetes-dwarfism syndrome"), doc("G51.0", "Bell's palsy"),
+                               doc("M35.00", "Sicca syndrome", {"Sj\xF6gren's disease"})};
+  const auto keys = spellingKeys(docs, mergeIndexWords(scoreWords(docs, {})));
+  std::vector<std::string> words;
+  for (const auto& [word, key] : keys) words.push_back(word);
+  for (const char* w : {"DIABETES", "DWARFISM", "BELL'S", "SJ\xD6GREN'S", "PALSY"})
+    EXPECT_NE(std::find(words.begin(), words.end(), w), words.end()) << w;
+  // Forms only the word index adds: the check accepts them or never meets them.
+  for (const char* w : {"DIABETESDWARFISM", "BELLS", "BELL", "SJOGREN'S", "SJOGRENS"})
+    EXPECT_EQ(std::find(words.begin(), words.end(), w), words.end()) << w;
 }
 
 TEST(WordIndexWriter, ACommonWordKeepsAFairShareOfEveryBook) {

@@ -75,7 +75,8 @@ bool writeSearchFile(const std::vector<IndexedWord>& words, const fs::path& out,
   ranges.load(dir + "ch_ranges.idx", dir + "ch_ranges.dat");
   kes::search::SearchFileStats stats;
   const std::string file =
-      kes::search::makeSearchFile(wordHits, *catalog, ranges, kes::search::searchFileBinding(dir), &stats);
+      kes::search::makeSearchFile(wordHits, kes::search::termsOfFolder(dir), *catalog, ranges,
+                                  kes::search::searchFileBinding(dir), &stats);
   if (file.empty()) {
     error = std::string(kes::search::kSearchFileName) + ": more codes or higher scores than it holds";
     return false;
