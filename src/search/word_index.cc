@@ -36,8 +36,25 @@ bool startsWithNoCase(std::string_view word, std::string_view prefix) {
 }  // namespace
 
 void WordIndex::load(std::string bytes) {
-  bytes_ = std::move(bytes);
+  file_.reset();
+  owned_ = std::move(bytes);
+  bytes_ = owned_;
   count_ = bytes_.size() / kWordEntrySize;
+  checkOrder();
+}
+
+void WordIndex::map(const std::string& path, bool knownSorted) {
+  owned_.clear();
+  file_ = std::make_unique<DataReader>(path);
+  bytes_ = file_->viewUpTo(0, static_cast<size_t>(file_->size()));
+  count_ = bytes_.size() / kWordEntrySize;
+  if (knownSorted)
+    sorted_ = true;
+  else
+    checkOrder();
+}
+
+void WordIndex::checkOrder() {
   sorted_ = true;
   for (size_t i = 1; i < count_ && sorted_; ++i)
     if (compareNoCase(word(i - 1), word(i)) > 0) sorted_ = false;

@@ -184,7 +184,7 @@ DoSearchResults::DoSearchResults() : DoSearchResults(kes::programPath("data/"), 
 DoSearchResults::~DoSearchResults() = default;
 
 void DoSearchResults::load() {
-  index_.load(readDataFile(dataDir_ + "searchresults.idx"));
+  index_.map(dataDir_ + "searchresults.idx", false);
   if (index_.size() == 0)
     kes::showMessage("DoSearchResults::DoSearchResults() - Error trying to load SEARCHRESULTS_IDX");
   synonymBlockBytes_ = readDataFile(dataDir_ + "synonyms.sdx");
