@@ -32,12 +32,7 @@ struct World {
   std::unique_ptr<test::PrivateBus> bus;
 };
 
-QDBusMessage call(QDBusConnection& connection, const QString& path, const char* interface,
-                  const char* member, const QVariantList& arguments = {}) {
-  QDBusMessage message = QDBusMessage::createMethodCall(server::kBusName, path, interface, member);
-  message.setArguments(arguments);
-  return connection.call(message, QDBus::Block, 20000);
-}
+using test::callServer;
 
 QString pathOf(const QDBusMessage& reply) {
   return reply.arguments().value(0).value<QDBusObjectPath>().path();
@@ -45,22 +40,22 @@ QString pathOf(const QDBusMessage& reply) {
 
 // Opens a CPT lookup window for 99213; returns the request's path once the window shows.
 QString showWindow(QDBusConnection& caller, const QString& object) {
-  return pathOf(call(caller, object, server::kLookupInterface, "StartLookup",
-                     {"LookupCpt", "", "99213", QVariantMap()}));
+  return pathOf(callServer(caller, object, server::kLookupInterface, "StartLookup",
+                           {"LookupCpt", "", "99213", QVariantMap()}));
 }
 
 void BM_FirstCallToWindowShown(benchmark::State& state) {
   World world;
   QDBusConnection caller = world.bus->connect();
   for (auto _ : state) {
-    const QString object = pathOf(call(caller, server::kFactoryPath, server::kFactoryInterface,
-                                       "CreateInstance"));
+    const QString object = pathOf(
+        callServer(caller, server::kFactoryPath, server::kFactoryInterface, "CreateInstance"));
     const QString request = showWindow(caller, object);
     state.PauseTiming();
     if (request.isEmpty()) state.SkipWithError("no lookup window");
     const pid_t server = world.bus->ownerPid(server::kBusName);
-    call(caller, request, server::kRequestInterface, "Close");
-    call(caller, object, server::kLookupInterface, "Release");
+    callServer(caller, request, server::kRequestInterface, "Close");
+    callServer(caller, object, server::kLookupInterface, "Release");
     test::waitForExit(server, 10000);  // the next round starts a new server
     state.ResumeTiming();
   }
@@ -71,16 +66,16 @@ void BM_FurtherLookupToWindowShown(benchmark::State& state) {
   World world;
   QDBusConnection caller = world.bus->connect();
   const QString object =
-      pathOf(call(caller, server::kFactoryPath, server::kFactoryInterface, "CreateInstance"));
-  call(caller, showWindow(caller, object), server::kRequestInterface, "Close");  // warm-up
+      pathOf(callServer(caller, server::kFactoryPath, server::kFactoryInterface, "CreateInstance"));
+  callServer(caller, showWindow(caller, object), server::kRequestInterface, "Close");  // warm-up
   for (auto _ : state) {
     const QString request = showWindow(caller, object);
     state.PauseTiming();
     if (request.isEmpty()) state.SkipWithError("no lookup window");
-    call(caller, request, server::kRequestInterface, "Close");
+    callServer(caller, request, server::kRequestInterface, "Close");
     state.ResumeTiming();
   }
-  call(caller, object, server::kLookupInterface, "Release");
+  callServer(caller, object, server::kLookupInterface, "Release");
 }
 BENCHMARK(BM_FurtherLookupToWindowShown)->Unit(benchmark::kMillisecond)->Iterations(30);
 

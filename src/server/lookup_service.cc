@@ -122,7 +122,8 @@ QString LookupService::introspect(const QString& path) const {
     const QString prefix = path + '/';
     std::set<QString> children;
     for (const auto& [request, call] : requests_)
-      if (request.startsWith(prefix)) children.insert(request.mid(prefix.size()).section('/', 0, 0));
+      if (request.startsWith(prefix))
+        children.insert(request.mid(prefix.size()).section('/', 0, 0));
     QString xml;
     for (const QString& child : children) xml += node(child);
     return xml;
@@ -242,7 +243,8 @@ void LookupService::startRequest(const QDBusMessage& message, quint64 object) {
       return sendError(message, errorName(QDBusError::InvalidArgs),
                        "Option " + key + " must be a string");
   }
-  const QString token = options.value("handle_token", "kes" + QString::number(nextCall_)).toString();
+  const QString token =
+      options.value("handle_token", "kes" + QString::number(nextCall_)).toString();
   if (!validToken(token))
     return sendError(message, errorName(QDBusError::InvalidArgs),
                      "handle_token must be 1 to 64 letters, digits or '_'");
@@ -297,8 +299,8 @@ void LookupService::startLookup(const QDBusMessage& message, quint64 object,
   attachToParentWindow(window, request.parentWindow);
   // Queued: the call ends after the window's own finishing work, and a request's handle goes
   // out before its Response.
-  connect(&window, &QDialog::finished, this, [this, id] { finishLookup(id); },
-          Qt::QueuedConnection);
+  connect(
+      &window, &QDialog::finished, this, [this, id] { finishLookup(id); }, Qt::QueuedConnection);
   if (!call.answer) {
     window.reject();
     return;
@@ -331,8 +333,10 @@ void LookupService::answer(RunningCall& call) {
     if (call.operation->dual) {
       const DualLookupResult r = dualLookupResult(outcome);
       values = {r.icd9Code, r.icd9Description, r.icd10Code, r.icd10Description, r.flag};
-      results = {{"icd9Code", r.icd9Code},   {"icd9Description", r.icd9Description},
-                 {"icd10Code", r.icd10Code}, {"icd10Description", r.icd10Description},
+      results = {{"icd9Code", r.icd9Code},
+                 {"icd9Description", r.icd9Description},
+                 {"icd10Code", r.icd10Code},
+                 {"icd10Description", r.icd10Description},
                  {"resultFlag", r.flag}};
     } else {
       const SingleLookupResult r = singleLookupResult(outcome, call.callerCode);
@@ -343,16 +347,16 @@ void LookupService::answer(RunningCall& call) {
       connection_.send(call.call.createReply(values));
       return;
     }
-    QDBusMessage response = QDBusMessage::createTargetedSignal(
-        call.owner, call.requestPath, kRequestInterface, "Response");
-    response << QVariant::fromValue(uint(outcome.confirmed ? kResponseConfirmed
-                                                           : kResponseCancelled))
+    QDBusMessage response = QDBusMessage::createTargetedSignal(call.owner, call.requestPath,
+                                                               kRequestInterface, "Response");
+    response << QVariant::fromValue(
+                    uint(outcome.confirmed ? kResponseConfirmed : kResponseCancelled))
              << results;
     connection_.send(response);
   } catch (const std::bad_alloc&) {
     if (blocking) return sendError(call.call, errorName(QDBusError::NoMemory), "Out of memory");
-    QDBusMessage response = QDBusMessage::createTargetedSignal(
-        call.owner, call.requestPath, kRequestInterface, "Response");
+    QDBusMessage response = QDBusMessage::createTargetedSignal(call.owner, call.requestPath,
+                                                               kRequestInterface, "Response");
     response << QVariant::fromValue(uint(kResponseEnded)) << QVariantMap();
     connection_.send(response);
   }

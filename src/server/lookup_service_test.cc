@@ -92,7 +92,9 @@ class Responses : public QObject {
   Q_OBJECT
 
  public slots:
-  void onResponse(uint response, const QVariantMap& results) { received.push_back({response, results}); }
+  void onResponse(uint response, const QVariantMap& results) {
+    received.push_back({response, results});
+  }
 
  public:
   std::vector<std::pair<uint, QVariantMap>> received;
@@ -151,12 +153,12 @@ TEST_F(LookupServiceTest, EachOperationOpensItsModeAndCancelHandsTheCallersTextB
     int mode;
   };
   const Case cases[] = {
-      {"LookupDiagnosis", nullptr, 1},       {"LookupIcd9Procedure", nullptr, 2},
-      {"LookupIcd9Vol1Vol3", nullptr, 3},    {"LookupCpt", nullptr, 4},
-      {"LookupHcpcs", nullptr, 5},           {"LookupProcedure", nullptr, 6},
-      {"LookupIcd9Vol1Cpt", nullptr, 7},     {"LookupAllCodes", nullptr, 10},
-      {"LookupDiagnosisDual", "I9", 1},      {"LookupDiagnosisDual", "i10", 8},
-      {"LookupDiagnosisDual", "Both", 9},    {"LookupDiagnosisDual", "", 9},
+      {"LookupDiagnosis", nullptr, 1},    {"LookupIcd9Procedure", nullptr, 2},
+      {"LookupIcd9Vol1Vol3", nullptr, 3}, {"LookupCpt", nullptr, 4},
+      {"LookupHcpcs", nullptr, 5},        {"LookupProcedure", nullptr, 6},
+      {"LookupIcd9Vol1Cpt", nullptr, 7},  {"LookupAllCodes", nullptr, 10},
+      {"LookupDiagnosisDual", "I9", 1},   {"LookupDiagnosisDual", "i10", 8},
+      {"LookupDiagnosisDual", "Both", 9}, {"LookupDiagnosisDual", "", 9},
   };
   // Ж is not in the data's code page; € and é are.
   const QString text = QString::fromUtf8("Zoster Ж€é");
@@ -171,8 +173,8 @@ TEST_F(LookupServiceTest, EachOperationOpensItsModeAndCancelHandsTheCallersTextB
     EXPECT_EQ(window->request.initialText, "Zoster ?\x80\xe9");
     EXPECT_EQ(window->request.parentWindow, 0u);
     window->reject();
-    const QVariantList expected = c.selector ? QVariantList{"", "", "", "", 0}
-                                             : QVariantList{text, "", 0};
+    const QVariantList expected =
+        c.selector ? QVariantList{"", "", "", "", 0} : QVariantList{text, "", 0};
     EXPECT_EQ(waitFor(pending).arguments(), expected);
   }
 }
@@ -253,10 +255,11 @@ TEST_F(LookupServiceTest, ACallerThatLeavesTakesItsWindowObjectsAndLocksWithIt) 
   EXPECT_EQ(ends.count(), 1);
 
   // A lock of a program that quits without unlocking.
-  const test::ProcessResult locked = test::runProgram(
-      "dbus-send", {"--session", "--print-reply", "--dest=Kes.Application", kFactoryPath,
-                    "Kes.ClassFactory.LockServer", "boolean:true"},
-      bus.clientEnvironment());
+  const test::ProcessResult locked =
+      test::runProgram("dbus-send",
+                       {"--session", "--print-reply", "--dest=Kes.Application", kFactoryPath,
+                        "Kes.ClassFactory.LockServer", "boolean:true"},
+                       bus.clientEnvironment());
   EXPECT_EQ(locked.exitCode, 0) << locked.err.toStdString();
   EXPECT_TRUE(QTest::qWaitFor([&] { return ends.count() == 2; }, kWaitMs));
   EXPECT_EQ(service.lockCount(), 0);
@@ -274,25 +277,24 @@ TEST_F(LookupServiceTest, WrongArgumentsAnotherCallersObjectAndUnknownNamesAreRe
     QVariantList arguments;
     const char* error;
   };
+  const char* lookup = kLookupInterface;
+  const QString object = owner.object;
+  auto options = [](const QVariantMap& map) { return QVariant::fromValue(map); };
   const Case cases[] = {
-      {&owner, owner.object, kLookupInterface, "LookupCpt", {42}, "InvalidArgs"},
-      {&owner, owner.object, kLookupInterface, "LookupCpt", {"", "", "99213"}, "InvalidArgs"},
-      {&owner, owner.object, kLookupInterface, "LookupDiagnosisDual", {"", reserved, "E11"},
-       "InvalidArgs"},
-      {&owner, owner.object, kLookupInterface, "StartLookup",
-       {"LookupEverything", "", "", QVariant::fromValue(QVariantMap())}, "InvalidArgs"},
-      {&owner, owner.object, kLookupInterface, "StartLookup",
-       {"LookupCpt", "", "", QVariant::fromValue(QVariantMap{{"handle_token", "a/b"}})},
-       "InvalidArgs"},
-      {&owner, owner.object, kLookupInterface, "StartLookup",
-       {"LookupCpt", "", "", QVariant::fromValue(QVariantMap{{"handle_token", 7}})}, "InvalidArgs"},
+      {&owner, object, lookup, "LookupCpt", {42}, "InvalidArgs"},
+      {&owner, object, lookup, "LookupCpt", {"", "", "99213"}, "InvalidArgs"},
+      {&owner, object, lookup, "LookupDiagnosisDual", {"", reserved, "E11"}, "InvalidArgs"},
+      {&owner, object, lookup, "StartLookup", {"LookupAll", "", "", options({})}, "InvalidArgs"},
+      {&owner, object, lookup, "StartLookup",
+       {"LookupCpt", "", "", options({{"handle_token", "a/b"}})}, "InvalidArgs"},
+      {&owner, object, lookup, "StartLookup",
+       {"LookupCpt", "", "", options({{"handle_token", 7}})}, "InvalidArgs"},
       {&owner, kFactoryPath, kFactoryInterface, "CreateInstance", {true}, "InvalidArgs"},
-      {&owner, owner.object, kLookupInterface, "Lookup", {}, "UnknownMethod"},
-      {&owner, owner.object, "Kes.IOther", "Release", {}, "UnknownInterface"},
-      {&stranger, owner.object, kLookupInterface, "LookupCpt", {"", reserved, "99213"},
-       "AccessDenied"},
-      {&stranger, owner.object, kLookupInterface, "Release", {}, "AccessDenied"},
-      {&owner, "/Kes/Application/77", kLookupInterface, "Release", {}, "UnknownObject"},
+      {&owner, object, lookup, "Lookup", {}, "UnknownMethod"},
+      {&owner, object, "Kes.IOther", "Release", {}, "UnknownInterface"},
+      {&stranger, object, lookup, "LookupCpt", {"", reserved, "99213"}, "AccessDenied"},
+      {&stranger, object, lookup, "Release", {}, "AccessDenied"},
+      {&owner, "/Kes/Application/77", lookup, "Release", {}, "UnknownObject"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.member) + " on " + c.path.toStdString());
@@ -300,12 +302,14 @@ TEST_F(LookupServiceTest, WrongArgumentsAnotherCallersObjectAndUnknownNamesAreRe
               QString("org.freedesktop.DBus.Error.") + c.error);
   }
   // dbus-send takes the types it is given, so the server's own check answers.
-  const test::ProcessResult sent = test::runProgram(
-      "dbus-send", {"--session", "--print-reply", "--dest=Kes.Application", kFactoryPath,
-                    "Kes.ClassFactory.LockServer", "string:yes"},
-      bus.clientEnvironment());
+  const test::ProcessResult sent =
+      test::runProgram("dbus-send",
+                       {"--session", "--print-reply", "--dest=Kes.Application", kFactoryPath,
+                        "Kes.ClassFactory.LockServer", "string:yes"},
+                       bus.clientEnvironment());
   EXPECT_NE(sent.exitCode, 0);
-  EXPECT_TRUE(sent.err.contains("org.freedesktop.DBus.Error.InvalidArgs")) << sent.err.toStdString();
+  EXPECT_TRUE(sent.err.contains("org.freedesktop.DBus.Error.InvalidArgs"))
+      << sent.err.toStdString();
 
   EXPECT_TRUE(windows.empty());
   EXPECT_EQ(service.objectCount(), 1);

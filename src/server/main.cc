@@ -65,8 +65,10 @@ bool registration(Switch which, const std::string& program) {
     std::fprintf(stderr, "zorv: %s\n", error.c_str());
     return false;
   }
-  if (which == Switch::RegServerNotify) kes::showMessage("Server Registered!", "", kes::Icon::Information);
-  if (which == Switch::UnRegServerNotify) kes::showMessage("Server UnRegistered!", "", kes::Icon::Information);
+  if (which == Switch::RegServerNotify)
+    kes::showMessage("Server Registered!", "", kes::Icon::Information);
+  if (which == Switch::UnRegServerNotify)
+    kes::showMessage("Server UnRegistered!", "", kes::Icon::Information);
   return true;
 }
 
@@ -79,8 +81,8 @@ int runServer(int argc, char** argv, const std::string& program) {
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) {
     kes::messages().show(
-        "OLE initialization failed.  Make sure that the OLE libraries are the correct version.",
-        "", kes::Buttons::Ok, kes::Icon::Error);
+        "OLE initialization failed.  Make sure that the OLE libraries are the correct version.", "",
+        kes::Buttons::Ok, kes::Icon::Error);
     return 1;
   }
 

@@ -38,8 +38,8 @@ uint64_t parseParentWindow(std::string_view text) {
     id = id * 16 + uint64_t(digit < 0 ? 0 : digit);
   }
   if (valid && id != 0) return id;
-  logError("LookupService::parentWindow()",
-           "Parent window \"" + printable(text) + "\" is not x11:<hex id>; the window has no owner");
+  logError("LookupService::parentWindow()", "Parent window \"" + printable(text) +
+                                                "\" is not x11:<hex id>; the window has no owner");
   return 0;
 }
 
@@ -50,7 +50,7 @@ void attachToParentWindow(QDialog& dialog, uint64_t windowId) {
   QWindow* owner = QWindow::fromWinId(WId(windowId));
   if (!owner) return;
   static_cast<QObject*>(owner)->setParent(&dialog);  // deleted with the dialog
-  dialog.winId();  // creates the dialog's own window handle
+  dialog.winId();                                    // creates the dialog's own window handle
   dialog.windowHandle()->setTransientParent(owner);
 }
 

@@ -32,8 +32,8 @@ class ScopedEnv {
 TEST(Registration, TheServiceFileStartsTheProgramWithEmbeddingQuotedWhereNeeded) {
   EXPECT_EQ(serviceFileText("/opt/kes/zorv"),
             "[D-BUS Service]\nName=Kes.Application\nExec=/opt/kes/zorv -Embedding\n");
-  EXPECT_NE(serviceFileText("/home/ann/Kes Program/zorv").find(
-                "Exec='/home/ann/Kes Program/zorv' -Embedding\n"),
+  EXPECT_NE(serviceFileText("/home/ann/Kes Program/zorv")
+                .find("Exec='/home/ann/Kes Program/zorv' -Embedding\n"),
             std::string::npos);
   EXPECT_NE(serviceFileText("/srv/o'brien/zorv").find("Exec='/srv/o'\\''brien/zorv' -Embedding"),
             std::string::npos);
@@ -81,7 +81,8 @@ TEST(Registration, UserDataHomeFollowsAnAbsoluteXdgDataHomeOnly) {
 TEST(InterfaceDescription, GivesEachMethodsArgumentTypesAndEachInterfacesXml) {
   const InterfaceDescription& published = InterfaceDescription::published();
   for (const LookupOperation& operation : kLookupOperations) {
-    const QString name = QString::fromLatin1(operation.name.data(), qsizetype(operation.name.size()));
+    const QString name =
+        QString::fromLatin1(operation.name.data(), qsizetype(operation.name.size()));
     SCOPED_TRACE(name.toStdString());
     const MethodTypes* types = published.method(kLookupInterface, name);
     ASSERT_NE(types, nullptr);
@@ -94,7 +95,8 @@ TEST(InterfaceDescription, GivesEachMethodsArgumentTypesAndEachInterfacesXml) {
   EXPECT_EQ(published.method(kRequestInterface, "Response"), nullptr) << "a signal";
 
   const QString factory = published.interfaceXml(kFactoryInterface);
-  EXPECT_TRUE(factory.trimmed().startsWith("<interface name=\"Kes.ClassFactory\">")) << factory.toStdString();
+  EXPECT_TRUE(factory.trimmed().startsWith("<interface name=\"Kes.ClassFactory\">"))
+      << factory.toStdString();
   EXPECT_TRUE(factory.trimmed().endsWith("</interface>"));
   EXPECT_FALSE(factory.contains("Kes.IKestrix"));
 }

@@ -14,18 +14,14 @@
 namespace kes::server {
 namespace {
 
+// The lookup window's title in each search mode (1 to 10).
 const char* titleOfMode(int mode) {
-  switch (mode) {
-    case 1: case 8: case 9: return "ICD9 / ICD10 Diagnosis";
-    case 2: return "ICD-9 Procedure Search";
-    case 3: return "ICD-9 Vols. 1 & 3 Search";
-    case 4: return "CPT Search";
-    case 5: return "HCPCS Search";
-    case 6: return "Procedure Search";
-    case 7: return "ICD-9 Vol. 1 & CPT";
-    case 10: return "All Codes Search";
-    default: return "";
-  }
+  static constexpr const char* kTitles[] = {
+      "ICD9 / ICD10 Diagnosis", "ICD-9 Procedure Search", "ICD-9 Vols. 1 & 3 Search",
+      "CPT Search",             "HCPCS Search",           "Procedure Search",
+      "ICD-9 Vol. 1 & CPT",     "ICD9 / ICD10 Diagnosis", "ICD9 / ICD10 Diagnosis",
+      "All Codes Search"};
+  return mode >= 1 && mode <= 10 ? kTitles[mode - 1] : "";
 }
 
 std::string upperCase(std::string text) {
@@ -83,7 +79,7 @@ StandInLookupDialog::StandInLookupDialog(const LookupDialogRequest& request, QWi
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addLayout(buttons);
-  setMinimumWidth(420);
+  setMinimumWidth(520);
 
   search_->setText(ui::fromData(request.initialText));
   ok_->setEnabled(!search_->text().trimmed().isEmpty());
@@ -98,12 +94,12 @@ void StandInLookupDialog::runSearch() {
   description_.clear();
   if (Keslib::getCodeFormat(code_) != CF_NONE) {
     description_ = GetDescription(PackedCode::FromText(code_));
-    if (description_.find("<No description available>") != std::string::npos)
-      description_.clear();
+    if (description_.find("<No description available>") != std::string::npos) description_.clear();
   }
   search_->setText(ui::fromData(code_));
   selected_->setText(description_.empty() ? ui::fromData(code_)
                                           : ui::fromData(code_ + " - " + description_));
+  selected_->setCursorPosition(0);  // the code first, however long the description
 }
 
 LookupDialogOutcome StandInLookupDialog::outcome() const {
@@ -115,7 +111,8 @@ LookupDialogOutcome StandInLookupDialog::outcome() const {
     out.mappedCode = upperCase(ui::toData(mappedCode_->text().trimmed()));
     out.mappedDescription = ui::toData(mappedDescription_->text().trimmed());
   }
-  if (vCodeSet_ && Keslib::isVCodeShape(code_)) out.resolvedCodeSet = vCodeSet_->currentData().toInt();
+  if (vCodeSet_ && Keslib::isVCodeShape(code_))
+    out.resolvedCodeSet = vCodeSet_->currentData().toInt();
   return out;
 }
 

@@ -30,7 +30,8 @@ bool startUp(const std::string& programDir, StartupNotice& notice,
   initProcessState(programDir);
   // Relative names resolve against the program directory, as every reader expects.
   if (::chdir(state().programDir.c_str()) != 0)
-    logError("CZorvApp::InitInstance()", "Cannot change to the program directory " + state().programDir);
+    logError("CZorvApp::InitInstance()",
+             "Cannot change to the program directory " + state().programDir);
   if (updates::hasNewDataToMove(state().settingsPath)) {
     notice.show(
         "New data identified.\n Please wait a few seconds while new data is transfered to "

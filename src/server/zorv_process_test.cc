@@ -22,6 +22,7 @@ namespace kes::server {
 namespace {
 
 namespace fs = std::filesystem;
+using test::callServer;
 using test::PrivateBus;
 using test::ProcessResult;
 using test::runProgram;
@@ -42,12 +43,6 @@ class ZorvProcessTest : public ::testing::Test {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_DATA_HOME", QString::fromStdString(program.dataHome().string()));
     return environment;
-  }
-  QDBusMessage call(QDBusConnection& connection, const QString& path, const char* interface,
-                    const char* member, const QVariantList& arguments = {}) {
-    QDBusMessage message = QDBusMessage::createMethodCall(kBusName, path, interface, member);
-    message.setArguments(arguments);
-    return connection.call(message, QDBus::Block, 20000);
   }
   static QString kesLookup() {
     return QString::fromStdString((test::buildProgramDir() / "kes-lookup").string());
@@ -85,7 +80,8 @@ TEST_F(ZorvProcessTest, RegistrationWritesBothFilesAndUnregistrationRemovesThem)
 TEST_F(ZorvProcessTest, TheFirstCallStartsTheServerAndALockKeepsItUntilTheUnlock) {
   startBus(false);
   QDBusConnection caller = bus->connect();
-  const QDBusMessage created = call(caller, kFactoryPath, kFactoryInterface, "CreateInstance");
+  const QDBusMessage created =
+      callServer(caller, kFactoryPath, kFactoryInterface, "CreateInstance");
   ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage)
       << created.errorMessage().toStdString() << bus->log();
   const QString object = created.arguments().value(0).value<QDBusObjectPath>().path();
@@ -96,11 +92,11 @@ TEST_F(ZorvProcessTest, TheFirstCallStartsTheServerAndALockKeepsItUntilTheUnlock
   EXPECT_EQ(bus->ownerPid(kVersionedBusName), server);
   EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(server) + "/exe"), program.path() / "zorv");
 
-  call(caller, kFactoryPath, kFactoryInterface, "LockServer", {true});
-  call(caller, object, kLookupInterface, "Release");
+  callServer(caller, kFactoryPath, kFactoryInterface, "LockServer", {true});
+  callServer(caller, object, kLookupInterface, "Release");
   QTest::qWait(300);
   EXPECT_TRUE(test::processRunning(server)) << "the lock keeps the server";
-  call(caller, kFactoryPath, kFactoryInterface, "LockServer", {false});
+  callServer(caller, kFactoryPath, kFactoryInterface, "LockServer", {false});
   EXPECT_TRUE(test::waitForExit(server, 10000)) << bus->log();
 }
 
@@ -125,21 +121,22 @@ TEST_F(ZorvProcessTest, KesLookupThePythonExampleAndGdbusGetTheirAnswers) {
                                  bus->clientEnvironment())
                           .exitCode == 0;
   if (hasGio) {
-    for (const QStringList& arguments :
-         {QStringList{example, "LookupCpt", "99213"},
-          QStringList{example, "--request", "LookupCpt", "99213"}}) {
+    for (const QStringList& arguments : {QStringList{example, "LookupCpt", "99213"},
+                                         QStringList{example, "--request", "LookupCpt", "99213"}}) {
       run = runProgram("/usr/bin/python3", arguments, bus->clientEnvironment());
       EXPECT_EQ(run.out, answer) << arguments.join(' ').toStdString() << run.err.toStdString();
     }
   }
 
-  run = runProgram("gdbus", {"call", "--session", "--dest", "Kes.Application", "--object-path",
-                             "/Kes/Application", "--method", "Kes.ClassFactory.CreateInstance"},
+  run = runProgram("gdbus",
+                   {"call", "--session", "--dest", "Kes.Application", "--object-path",
+                    "/Kes/Application", "--method", "Kes.ClassFactory.CreateInstance"},
                    bus->clientEnvironment());
   EXPECT_TRUE(run.out.startsWith("(objectpath '/Kes/Application/")) << run.out.toStdString();
-  run = runProgram("gdbus", {"introspect", "--session", "--dest", "Kes.Application",
-                             "--object-path", "/Kes/Application"},
-                   bus->clientEnvironment());
+  run = runProgram(
+      "gdbus",
+      {"introspect", "--session", "--dest", "Kes.Application", "--object-path", "/Kes/Application"},
+      bus->clientEnvironment());
   EXPECT_TRUE(run.out.contains("interface Kes.ClassFactory")) << run.out.toStdString();
   EXPECT_TRUE(run.out.contains("CreateInstance(out o object)")) << run.out.toStdString();
 }

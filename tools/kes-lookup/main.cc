@@ -82,7 +82,8 @@ int main(int argc, char** argv) {
     }
   }
   if (!operation || (hasSelector && !operation->dual)) {
-    if (operation) std::fprintf(stderr, "kes-lookup: --selector belongs to LookupDiagnosisDual\n\n");
+    if (operation)
+      std::fprintf(stderr, "kes-lookup: --selector belongs to LookupDiagnosisDual\n\n");
     printUsage(stderr);
     return 2;
   }
@@ -108,8 +109,7 @@ int main(int argc, char** argv) {
 
   const QVariantList values = reply.arguments();
   QString line;
-  for (int i = 0; i < values.size(); ++i)
-    line += (i ? "\t" : "") + values[i].toString();
+  for (int i = 0; i < values.size(); ++i) line += (i ? "\t" : "") + values[i].toString();
   std::printf("%s\n", line.toUtf8().constData());
   return 0;
 }

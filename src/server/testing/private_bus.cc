@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "server/interface_description.h"
+
 namespace kes::test {
 namespace fs = std::filesystem;
 namespace {
@@ -80,6 +82,14 @@ std::string findProgram(const std::string& name) {
 }
 
 }  // namespace
+
+QDBusMessage callServer(QDBusConnection& connection, const QString& path, const char* interface,
+                        const char* member, const QVariantList& arguments) {
+  QDBusMessage message =
+      QDBusMessage::createMethodCall(server::kBusName, path, interface, member);
+  message.setArguments(arguments);
+  return connection.call(message, QDBus::Block, 20000);
+}
 
 bool processRunning(pid_t pid) {
   char state = 0;

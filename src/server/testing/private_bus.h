@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -44,6 +45,10 @@ class PrivateBus {
   QStringList connections_;
   QString observer_;  // the connection that asks the bus about names
 };
+
+// One call to the lookup server on `connection`, waiting for its reply.
+QDBusMessage callServer(QDBusConnection& connection, const QString& path, const char* interface,
+                        const char* member, const QVariantList& arguments = {});
 
 // True while `pid` runs (a zombie counts as ended).
 bool processRunning(pid_t pid);
