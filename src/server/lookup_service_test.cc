@@ -146,7 +146,7 @@ TEST_F(LookupServiceTest, CptLookupOpensACptWindowOverTheCallersWindowAndReplies
       << "the window is destroyed after the call";
 }
 
-TEST_F(LookupServiceTest, EachOperationOpensItsModeAndCancelHandsTheCallersTextBackUnchanged) {
+TEST_F(LookupServiceTest, EachOperationOpensItsModeConfirmsWithItsFlagAndCancelKeepsTheText) {
   struct Case {
     const char* operation;
     const char* selector;
@@ -173,9 +173,19 @@ TEST_F(LookupServiceTest, EachOperationOpensItsModeAndCancelHandsTheCallersTextB
     EXPECT_EQ(window->request.initialText, "Zoster ?\x80\xe9");
     EXPECT_EQ(window->request.parentWindow, 0u);
     window->reject();
-    const QVariantList expected =
+    const QVariantList cancelled =
         c.selector ? QVariantList{"", "", "", "", 0} : QVariantList{text, "", 0};
-    EXPECT_EQ(waitFor(pending).arguments(), expected);
+    EXPECT_EQ(waitFor(pending).arguments(), cancelled);
+
+    pending = caller.lookup(c.operation, "e11.9", "", c.selector);
+    window = nextWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->request.mode, c.mode);
+    window->confirm("E11.9", "Type 2 diabetes mellitus");
+    const QVariantList confirmed =
+        c.selector ? QVariantList{"", "", "E11.9", "Type 2 diabetes mellitus", 0x400000}
+                   : QVariantList{"E11.9", "Type 2 diabetes mellitus", 1};
+    EXPECT_EQ(waitFor(pending).arguments(), confirmed);
   }
 }
 

@@ -77,7 +77,7 @@ TEST_F(ZorvProcessTest, RegistrationWritesBothFilesAndUnregistrationRemovesThem)
   EXPECT_FALSE(fs::exists(program.path() / "KesError.log"));
 }
 
-TEST_F(ZorvProcessTest, TheFirstCallStartsTheServerAndALockKeepsItUntilTheUnlock) {
+TEST_F(ZorvProcessTest, TheFirstCallStartsTheServerWhichEndsWithTheLastUnlockOrRelease) {
   startBus(false);
   QDBusConnection caller = bus->connect();
   const QDBusMessage created =
@@ -98,6 +98,18 @@ TEST_F(ZorvProcessTest, TheFirstCallStartsTheServerAndALockKeepsItUntilTheUnlock
   EXPECT_TRUE(test::processRunning(server)) << "the lock keeps the server";
   callServer(caller, kFactoryPath, kFactoryInterface, "LockServer", {false});
   EXPECT_TRUE(test::waitForExit(server, 10000)) << bus->log();
+
+  // The next call starts a new server; without a lock the last release ends it.
+  const QString next = callServer(caller, kFactoryPath, kFactoryInterface, "CreateInstance")
+                           .arguments()
+                           .value(0)
+                           .value<QDBusObjectPath>()
+                           .path();
+  const pid_t nextServer = bus->ownerPid(kBusName);
+  ASSERT_GT(nextServer, 0);
+  EXPECT_NE(nextServer, server);
+  callServer(caller, next, kLookupInterface, "Release");
+  EXPECT_TRUE(test::waitForExit(nextServer, 10000)) << bus->log();
 }
 
 TEST_F(ZorvProcessTest, KesLookupThePythonExampleAndGdbusGetTheirAnswers) {
