@@ -325,9 +325,9 @@ void LookupService::finishLookup(quint64 callId) {
 }
 
 void LookupService::answer(RunningCall& call) {
-  const LookupDialogOutcome outcome = call.dialog->outcome();
   const bool blocking = call.requestPath.isEmpty();
   try {
+    const LookupDialogOutcome outcome = call.dialog->outcome();
     QVariantList values;
     QVariantMap results;
     if (call.operation->dual) {
