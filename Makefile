@@ -21,8 +21,9 @@ build: configure
 data: build
 	@$(PROG)/kesdata --sources $(SOURCES) --out $(PROG)/data
 
+# Registers the lookup server and asks it for a lookup through the session bus.
 run: data
-	@$(PROG)/kes --dir $(PROG) show E11.9
+	@bash scripts/run-lookup.sh $(PROG) LookupAllCodes E11.9
 
 test: data
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
