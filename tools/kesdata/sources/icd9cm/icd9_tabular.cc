@@ -21,6 +21,9 @@ constexpr int kChapterStyle = 16;
 constexpr int kSectionStyle = 17;
 const std::set<int> kDiagnosisTermStyles = {39, 40, 59, 60, 61, 77, 78};
 const std::set<int> kProcedureTermStyles = {54, 75};
+// Styles of note paragraphs ("The terms "condyle," ... indicate the portion of the bone"): a
+// note, never an item of the Includes or Excludes block before it.
+const std::set<int> kDiagnosisNoteStyles = {42, 43, 63, 87};
 
 // A text record holds at most 1999 characters with its flags byte.
 constexpr size_t kMaxLineBytes = 1990;
@@ -285,7 +288,9 @@ class TabularParser {
                      : note.kind == kExcludesLine ? kHeaderExcludes
                                                   : kHeaderFlags;
         std::string indent(2 * note.depth, ' ');
-        s.headerLines.push_back({0, 0, std::string{flags, kNoSecondFlags} + indent + note.text});
+        // Includes and Excludes items stand under their heading, the notes after them apart.
+        bool item = note.kind == kIncludesLine || note.kind == kExcludesLine;
+        s.headerLines.push_back({0, 0, std::string{flags, kNoSecondFlags} + (item ? "  " : "") + indent + note.text});
         Mode mode = note.kind == kIncludesLine   ? Mode::kIncludes
                     : note.kind == kExcludesLine ? Mode::kExcludes
                                                  : Mode::kNone;
@@ -385,6 +390,11 @@ class TabularParser {
       mode_ = Mode::kInstruction;
       kind = kOtherLine;
       colonStyles_.clear();
+    } else if (volume_ == Icd9Volume::kDiagnoses && kDiagnosisNoteStyles.count(style)) {
+      mode_ = Mode::kNote;
+      colonStyles_.clear();
+      emit(kOtherLine, text, kAtCode);
+      return;
     } else if (mode_ == Mode::kFourthDigit || mode_ == Mode::kFifthDigit) {
       emit(kOtherLine, text, 3);  // a term listed under one of the digits
       return;

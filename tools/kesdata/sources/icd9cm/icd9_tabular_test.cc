@@ -118,7 +118,7 @@ TEST(Icd9TabularTest, BuildsSectionsWithHeaderLinesAndNotes) {
   // Each heading is followed by its own notes, the chapter's too.
   EXPECT_EQ(header, (std::vector<std::string>{
                         "\x80\xFF\t1. INFECTIOUS AND PARASITIC DISEASES (001-139)",
-                        "\xD0\xFF" "diseases generally recognized as communicable",
+                        "\xD0\xFF" "  diseases generally recognized as communicable",
                         "\xC0\xFF\t\tTUBERCULOSIS(010-018)",
                         "\xC0\xFF" "The following fifth-digit subclassification is for use with categories 010-018:",
                         "\xC0\xFF" "[0] unspecified",
@@ -184,14 +184,15 @@ TEST(Icd9TabularTest, NotesBoxesAndTablesStandApartFromNoteBlocks) {
       {16, "6.  DISEASES OF THE NERVOUS SYSTEM AND SENSE ORGANS (320-389)"},
       {18, "369\tBlindness and low vision"},
       {29, "Excludes:\tcorrectable impaired vision due to refractive errors (367.0-367.9)"},
-      {45, "Note:\tVisual impairment refers to a functional limitation of the eye."},
-      {45, "The levels of impairment defined in the table after 369.9 are based on WHO recommendations."},
+      {43, "Note:\tVisual impairment refers to a functional limitation of the eye."},
+      {42, "The levels of impairment defined in the table after 369.9 are based on WHO recommendations."},
       {19, "369.9\tUnspecified visual loss"},
       {0, "--------------\n        |  WHO   |  x\n        |  20/10 |\n  LEGAL |  0.8   |\n\nVisual acuity refers to   best acuity."},
       {18, "518\tOther diseases of lung"},
       {20, "518.84\tAcute and chronic respiratory failure\nAcute on chronic respiratory failure"},
       {18, "711\tArthropathy associated with infections"},
       {29, "Excludes:\trheumatic fever (390)"},
+      {42, "The terms used here indicate the site, not the organism."},
       {81, "The following fifth-digit subclassification is for use with category 711:"},
       {82, "0\tsite unspecified"},
   };
@@ -220,6 +221,7 @@ TEST(Icd9TabularTest, NotesBoxesAndTablesStandApartFromNoteBlocks) {
             (std::vector<Line>{
                 {"711", 1, "\t711\tArthropathy associated with infections"},
                 {"711", 3, "  \trheumatic fever (390)"},
+                {"711", 4, "\tThe terms used here indicate the site, not the organism."},
                 {"711", 7, " \t[The following fifth-digit subclassification is for use with category 711:]"},
                 {"711", 7, " \t[0] site unspecified"},
             }));
