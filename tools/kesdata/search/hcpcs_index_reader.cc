@@ -84,15 +84,18 @@ std::string routeWords(const std::string& routes) {
   return words;
 }
 
-// A row of the Table of Drugs: drug, unit, routes (any of them may be missing), codes.
+// A row of the Table of Drugs: drug, unit, routes (any of them may be missing), codes. A row
+// that leaves the drug column blank is another strength of the drug above it.
 struct DrugRow {
   std::string drug, unit, routes;
   std::vector<std::string> codes;
 };
 
-std::vector<DrugRow> drugRows(std::string_view text) {
+std::vector<DrugRow> drugRows(const std::string& text) {
+  constexpr size_t kDrugColumnBlanks = 20;
   std::vector<DrugRow> rows;
-  for (std::string& raw : splitOn(utf8ToDataText(text), '\n')) {
+  std::string drug;
+  for (const std::string& raw : splitOn(text, '\n')) {
     std::vector<std::string> fields = columnsOf(raw);
     if (fields.size() < 2 || !isCodeList(fields.back())) continue;
     DrugRow row;
@@ -102,8 +105,12 @@ std::vector<DrugRow> drugRows(std::string_view text) {
       row.routes = fields.back();
       fields.pop_back();
     }
-    row.drug = fields.front();
-    for (size_t i = 1; i < fields.size(); ++i) row.unit += (row.unit.empty() ? "" : " ") + fields[i];
+    if (raw.find_first_not_of(' ') < kDrugColumnBlanks) {
+      drug = fields.front();
+      fields.erase(fields.begin());
+    }
+    row.drug = drug;
+    for (const std::string& f : fields) row.unit += (row.unit.empty() ? "" : " ") + f;
     rows.push_back(std::move(row));
   }
   return rows;
@@ -124,17 +131,24 @@ std::vector<ProcIndexLine> readHcpcsIndexText(std::string_view text) {
     }
     if (!started) continue;
     bool sub = raw[0] == ' ' || raw[0] == '\t';
-    for (std::string& line : linePerCode(t)) {
-      if (sub && !entries.empty()) entries.back().children.push_back({std::move(line), {}});
-      else entries.push_back({std::move(line), {}});
-    }
+    if (sub && !entries.empty()) entries.back().children.push_back({t, {}});
+    else entries.push_back({t, {}});
   }
   return entries;
 }
 
+std::vector<ProcIndexLine> oneCodePerLine(const std::vector<ProcIndexLine>& lines) {
+  std::vector<ProcIndexLine> out;
+  for (const ProcIndexLine& line : lines) {
+    std::vector<ProcIndexLine> children = oneCodePerLine(line.children);
+    for (std::string& text : linePerCode(line.text)) out.push_back({std::move(text), children});
+  }
+  return out;
+}
+
 std::vector<ProcIndexLine> readHcpcsDrugIndex(std::string_view text) {
   std::vector<ProcIndexLine> lines;
-  for (const DrugRow& row : drugRows(text)) {
+  for (const DrugRow& row : drugRows(utf8ToDataText(text))) {
     std::string head = row.drug;
     if (!row.unit.empty()) head += ", " + row.unit;  // "10 mg": a number would read as a code
     if (!row.routes.empty()) head += ", " + row.routes;
@@ -146,12 +160,13 @@ std::vector<ProcIndexLine> readHcpcsDrugIndex(std::string_view text) {
 
 std::vector<std::string> readHcpcsDrugTable(std::string_view text) {
   std::vector<std::string> rows;
-  for (const DrugRow& row : drugRows(text)) {
-    std::string line = row.drug;
-    if (std::string routes = routeWords(row.routes); !routes.empty()) line += ", " + routes;
-    std::string codes;
-    for (const std::string& code : row.codes) codes += (codes.empty() ? "" : ", ") + code;
-    rows.push_back(line + ", " + codes);
+  for (const std::string& raw : splitOn(utf8ToDataText(text), '\n')) {
+    std::vector<std::string> fields = columnsOf(raw);
+    if (fields.size() < 2 || !isCodeList(fields.back())) continue;
+    std::string routes = fields.size() >= 4 ? routeWords(fields[fields.size() - 2]) : std::string();
+    std::string row = fields.front();
+    if (!routes.empty()) row += ", " + routes;
+    rows.push_back(row + ", " + fields.back());
   }
   return rows;
 }

@@ -170,8 +170,8 @@ bool runIndexFiles(CompileContext& ctx, CodeModel& model) {
   }
   std::vector<ProcIndexLine> hcpcs = readHcpcsIndexText(readFile(hcpcsFile));
   fs::path drugs = hcpcsFile.parent_path() / "2019-Table-of-Drugs.txt";
-  // The index shows the Table of Drugs too, with each drug's unit and routes.
-  std::vector<ProcIndexLine> hcpcsLines = hcpcs;
+  // The index shows one code a line, and the Table of Drugs with each drug's unit and routes.
+  std::vector<ProcIndexLine> hcpcsLines = oneCodePerLine(hcpcs);
   if (fs::exists(drugs))
     for (ProcIndexLine& row : readHcpcsDrugIndex(readFile(drugs))) hcpcsLines.push_back(std::move(row));
   ProcIndexStats stats;

@@ -90,14 +90,16 @@ TEST(IndexTexts, HcpcsLinesCarryOneCodeEachAndKeepTheirWords) {
       "TENS, A4595, E0720-E0749\n"
       "Tedizolid phosphate,J3090\n"
       "Wheelchair\xE2\x80\x99s seat, E0981\n";
-  EXPECT_EQ(texts(readHcpcsIndexText(index)),
+  std::vector<ProcIndexLine> printed = readHcpcsIndexText(index);
+  EXPECT_EQ(printed[1].text, "Epoetin alpha, J0885, Q4081");
+  EXPECT_EQ(texts(oneCodePerLine(printed)),
             (std::vector<std::string>{"Ambulance, A0021-A0999", " air, A0430", " air, A0431",
                                       "Epoetin alpha, J0885", "Epoetin alpha, Q4081", "Epoetin beta, J0887-J0888",
                                       "Technetium TC\xA0" "99M Pentetate, A9539",
                                       "Technetium TC\xA0" "99M Pentetate, A9567", "TENS, A4595", "TENS, E0720-E0749",
                                       "Tedizolid phosphate, J3090", "Wheelchair's seat, E0981"}));
 
-  const char* drugs =
+  std::string drugs =
       "IV - Intravenous administration\n"
       "A\n"
       "Abatacept                                              10 mg                    IV          J0129\n"
@@ -105,15 +107,21 @@ TEST(IndexTexts, HcpcsLinesCarryOneCodeEachAndKeepTheirWords) {
       "Acetylcysteine, unit dose form                        per gram                 INH      J7604, J7608\n"
       "Acyclovir                                           5 mg                        J0133\n"
       "Epoetin alfa                                      100 units         IV, SC      Q4081\n";
-  EXPECT_EQ(texts(readHcpcsDrugIndex(drugs)),
-            (std::vector<std::string>{"Abatacept,\xA0" "10 mg, IV, J0129",
-                                      "Acetylcysteine, unit dose form, per gram, INH, J7604",
-                                      "Acetylcysteine, unit dose form, per gram, INH, J7608",
-                                      "Acyclovir, 5 mg, J0133", "Epoetin alfa,\xA0" "100 units, IV, SC, Q4081"}));
   EXPECT_EQ(readHcpcsDrugTable(drugs),
             (std::vector<std::string>{"Abatacept, intravenous injection, J0129",
                                       "Acetylcysteine, unit dose form, inhalation, J7604, J7608", "Acyclovir, J0133",
                                       "Epoetin alfa, intravenous injection subcutaneous injection, Q4081"}));
+  // A row with the drug column blank is another strength of the drug above it.
+  drugs +=
+      "Methotrexate sodium                                 5 mg          IV, IM, IT, IA   J9250\n"
+      "                                                    50 mg         IV, IM, IT, IA   J9260\n";
+  EXPECT_EQ(texts(readHcpcsDrugIndex(drugs)),
+            (std::vector<std::string>{"Abatacept,\xA0" "10 mg, IV, J0129",
+                                      "Acetylcysteine, unit dose form, per gram, INH, J7604",
+                                      "Acetylcysteine, unit dose form, per gram, INH, J7608",
+                                      "Acyclovir, 5 mg, J0133", "Epoetin alfa,\xA0" "100 units, IV, SC, Q4081",
+                                      "Methotrexate sodium, 5 mg, IV, IM, IT, IA, J9250",
+                                      "Methotrexate sodium,\xA0" "50 mg, IV, IM, IT, IA, J9260"}));
 }
 
 }  // namespace
