@@ -43,6 +43,8 @@ bool readsAsCode(std::string_view word) {
 std::string bindCodeShapedWords(std::string_view text) {
   constexpr char kNoBreakSpace = '\xA0';
   std::vector<std::string_view> words = split(text, ' ');
+  // A text of one such word ("B6", under "Deficiency, vitamin") leads with the no-break space.
+  if (words.size() == 1 && readsAsCode(words[0])) return kNoBreakSpace + std::string(text);
   std::string out;
   for (size_t i = 0; i < words.size(); ++i) {
     bool bind = i > 0 && (readsAsCode(words[i]) || (i == 1 && readsAsCode(words[0])));

@@ -18,8 +18,8 @@ void appendDataByte(std::string& out, unsigned char cp1252);
 std::string utf8ToDataText(std::string_view utf8);
 
 // Binds each word of an index text that reads as a code ("429.9", "99M") to the word before
-// it by a no-break space: an index result line takes a code-shaped word for its code and
-// drops it from its text.
+// it by a no-break space (a lone such word gets one before it): an index result line takes a
+// code-shaped word for its code and drops it from its text.
 std::string bindCodeShapedWords(std::string_view text);
 
 std::string_view trim(std::string_view text);

@@ -51,6 +51,7 @@ TEST(IndexTexts, Icd10TitlesInTheDataCodePageWithModifiersAsPrinted) {
   </mainTerm>
   <mainTerm><title>Cancer<nemod>(o)</nemod>phobia</title><code>F45.29</code></mainTerm>
   <mainTerm><title>Brown-S&#233;quard disease</title><code>G83.81</code></mainTerm>
+  <mainTerm><title>Deficiency</title><term level="1"><title>B6</title><code>E53.1</code></term></mainTerm>
 </letter></ICD10CM.index>)";
   AlphaIndex index;
   std::string error;
@@ -60,7 +61,8 @@ TEST(IndexTexts, Icd10TitlesInTheDataCodePageWithModifiersAsPrinted) {
   EXPECT_EQ(titles, (std::vector<std::string>{"Sj\xF6gren (-Gougerot)",
                                               "Misadventure(s) to patient(s) during surgical or medical care",
                                               "auricle (ear), congenital", "with acute delta-(super)infection",
-                                              "Cancer(o)phobia", "Brown-S\xE9quard disease"}));
+                                              "Cancer(o)phobia", "Brown-S\xE9quard disease", "Deficiency",
+                                              "\xA0" "B6"}));
   // Index texts are upper case, accented letters too.
   std::vector<std::string> mainTerms;
   for (const IndexLine& line : buildIndexTree(index, "")) mainTerms.push_back(line.text);
