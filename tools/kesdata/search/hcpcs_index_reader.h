@@ -24,7 +24,7 @@ std::vector<ProcIndexLine> oneCodePerLine(const std::vector<ProcIndexLine>& line
 // Methotrexate sodium") and notes are left out.
 std::vector<ProcIndexLine> readHcpcsDrugIndex(std::string_view text);
 
-// The same rows for the word index, routes in words: "Methotrexate sodium, intravenous
+// The rows for the word index, routes in words: "Methotrexate sodium, intravenous
 // intramuscular injection, J9250".
 std::vector<std::string> readHcpcsDrugTable(std::string_view text);
 

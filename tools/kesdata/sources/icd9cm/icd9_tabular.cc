@@ -76,6 +76,11 @@ std::vector<std::string_view> splitLines(std::string_view text) {
   return lines;
 }
 
+bool isInstruction(std::string_view text) {
+  return startsWithNoCase(text, "Use additional") || startsWithNoCase(text, "Code first") ||
+         startsWithNoCase(text, "Code also") || startsWithNoCase(text, "Code, if applicable");
+}
+
 // "3.\tMorphology [Histology]": a numbered heading among a chapter's notes.
 bool isNumberedHeading(std::string_view text) {
   size_t dot = text.find(".\t");
@@ -378,23 +383,18 @@ class TabularParser {
       digitList_ = mode_;
       emit(fourth ? kFourthDigitNote : kFifthDigitNote, text, 0);
       return;
-    } else if (startsWithNoCase(text, "Note")) {
+    } else if (startsWithNoCase(text, "Note") ||
+               (!isInstruction(text) && volume_ == Icd9Volume::kDiagnoses && kDiagnosisNoteStyles.count(style))) {
       // A note speaks of the whole code: it stands at the code's own indentation, where it
       // cannot read as an item of the Includes or Excludes block before it.
       mode_ = Mode::kNote;
       colonStyles_.clear();
       emit(kOtherLine, text, kAtCode);
       return;
-    } else if (startsWithNoCase(text, "Use additional") || startsWithNoCase(text, "Code first") ||
-               startsWithNoCase(text, "Code also") || startsWithNoCase(text, "Code, if applicable")) {
+    } else if (isInstruction(text)) {
       mode_ = Mode::kInstruction;
       kind = kOtherLine;
       colonStyles_.clear();
-    } else if (volume_ == Icd9Volume::kDiagnoses && kDiagnosisNoteStyles.count(style)) {
-      mode_ = Mode::kNote;
-      colonStyles_.clear();
-      emit(kOtherLine, text, kAtCode);
-      return;
     } else if (mode_ == Mode::kFourthDigit || mode_ == Mode::kFifthDigit) {
       emit(kOtherLine, text, 3);  // a term listed under one of the digits
       return;
