@@ -7,6 +7,7 @@
 #include "codes/code_types.h"
 #include "command.h"
 #include "search/index_search.h"
+#include "tabular_text.h"
 
 namespace kes::tool {
 namespace {
@@ -33,7 +34,7 @@ int runIndex(const std::vector<std::string>& args) {
     } else if (args[i] == "--listing") {
       listing = true;
     } else {
-      text += (text.empty() ? "" : " ") + args[i];
+      text += (text.empty() ? "" : " ") + fromTerminal(args[i]);
     }
   }
   if (!typeGiven || text.empty()) {
@@ -43,8 +44,8 @@ int runIndex(const std::vector<std::string>& args) {
   kes::search::CIFSearch search;
   std::vector<std::string> lines;
   const int count = search.search(text, type, countOnly, &lines, listing);
-  for (const auto& line : lines) std::printf("%s\n", line.c_str());
-  std::fprintf(stderr, "count %d, searched \"%s\"\n", count, text.c_str());
+  for (const auto& line : lines) std::printf("%s\n", toTerminal(line).c_str());
+  std::fprintf(stderr, "count %d, searched \"%s\"\n", count, toTerminal(text).c_str());
   return count > 0 ? 0 : 1;
 }
 

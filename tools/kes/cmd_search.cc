@@ -6,6 +6,7 @@
 #include "command.h"
 #include "search/word_normalize.h"
 #include "search/word_search.h"
+#include "tabular_text.h"
 
 namespace kes::tool {
 namespace {
@@ -28,7 +29,7 @@ int runSearch(const std::vector<std::string>& args) {
         return 2;
       }
     } else {
-      text += (text.empty() ? "" : " ") + arg;
+      text += (text.empty() ? "" : " ") + fromTerminal(arg);
     }
   }
   if (text.empty()) {
@@ -41,10 +42,10 @@ int runSearch(const std::vector<std::string>& args) {
   std::vector<std::string> lines;
   const int result = engine.search(static_cast<uint32_t>(mask), query, lines, static_cast<int>(cap));
   for (const auto& line : lines) {
-    std::fputs(line.c_str(), stdout);
+    std::fputs(toTerminal(line).c_str(), stdout);
     if (line.empty() || line.back() != '\n') std::fputc('\n', stdout);
   }
-  std::fprintf(stderr, "result %d, query \"%s\", %zu codes ranked\n", result, query.c_str(), engine.results().size());
+  std::fprintf(stderr, "result %d, query \"%s\", %zu codes ranked\n", result, toTerminal(query).c_str(), engine.results().size());
   return result == 0 || result == kes::search::kTooManyResults ? 1 : 0;
 }
 
