@@ -66,6 +66,13 @@ MPrintDlg::MPrintDlg(QWidget* parent, MPrint& view, const PrintContext& context)
   buttons->addWidget(help_);
   layout->addLayout(buttons);
 
+  // Start on the first report there is to tick.
+  for (const auto& [box, option] : boxes_) {
+    if (!box->isEnabled()) continue;
+    box->setFocus();
+    break;
+  }
+
   connect(print_, &QPushButton::clicked, this, &MPrintDlg::printClicked);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(setup_, &QPushButton::clicked, this, [this] { view_.pageSetup(this); });

@@ -2,6 +2,7 @@
 // every page, headers, continued records, tabs and line breaks, and each report of the dialog.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFontInfo>
 #include <QImage>
 #include <QPainter>
@@ -17,6 +18,7 @@
 #include "print/windows/mprint.h"
 #include "print/windows/mprinter.h"
 #include "print/windows/print_command.h"
+#include "print/windows/print_status_dialog.h"
 #include "recording_sink.h"
 #include "search/result_tree.h"
 #include "search/word_normalize.h"
@@ -147,6 +149,40 @@ TEST_F(PrintPdfTest, BookmarksAndStickyNotesLeaveEmptySectionsOut) {
   EXPECT_TRUE(std::regex_search(pages[0], std::regex("Audit +first line *\n *second line")));
 }
 
+// While a job prints, its window shows the report and the owner is disabled; its Cancel
+// ends the job after the current page.
+TEST_F(PrintPdfTest, StatusWindowAndCancel) {
+  QWidget owner;
+  owner.show();
+  bool statusShown = false, ownerDisabled = false;
+  CPrintData data;
+  data.title = "Long Report";
+  data.addColumn("Code", 0.0);
+  for (int i = 0; i < 200; ++i) data.addRecord({"C" + std::to_string(i)});
+  ReportSource report = [&] {
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (auto* status = qobject_cast<PrintStatusDialog*>(window); status && status->isVisible()) {
+        statusShown = true;
+        QMetaObject::invokeMethod(status, "reject");
+      }
+    ownerDisabled = !owner.isEnabled();
+    ReportContent content;
+    content.name = "Long Report";
+    content.data = data;
+    return content;
+  };
+  MPrint view;
+  view.setPdfFile(QString::fromStdString((dir / "cancel.pdf").string()));
+  const PrintJobResult result = view.print({report}, &owner);
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.pages, 1);
+  EXPECT_TRUE(statusShown);
+  EXPECT_TRUE(ownerDisabled);
+  EXPECT_TRUE(owner.isEnabled());
+  ASSERT_EQ(sink.shown.size(), 1u);
+  EXPECT_EQ(sink.shown[0].text, kEndPageFailed);
+}
+
 // The reports over the compiled data of the program directory (skipped without it).
 class PrintDataTest : public PrintPdfTest {
  protected:
@@ -196,15 +232,20 @@ TEST_F(PrintDataTest, SearchReportsFromTheResultTreeAndTheIndex) {
   // The index listing prints first; the books without results are left out.
   EXPECT_TRUE(contains(pages[0], "Index Listing - diabetes mellitus"));
   EXPECT_TRUE(contains(pages[0], "ICD9 Vol 1-2 Results"));
-  EXPECT_TRUE(std::regex_search(pages[0], std::regex("DIABETES, DIABETIC .* 250\\.0")));
-  bool tabular = false;
+  EXPECT_TRUE(std::regex_search(pages[0], std::regex("\\(WITHOUT COMPLICATION\\) 250\\.0\n +WITH\n")));
+  std::string tabular;
   for (const auto& page : pages) {
     EXPECT_FALSE(contains(page, "ICD9 Vol 3 Results"));
     EXPECT_FALSE(contains(page, "Click on [+]"));
-    tabular = tabular || contains(page, "Tabular Results - diabetes mellitus");
+    if (contains(page, "Tabular Results - diabetes mellitus")) tabular += page;
   }
-  EXPECT_TRUE(tabular);
-  EXPECT_TRUE(std::regex_search(pages.back(), std::regex("\n *(250\\.\\d+|E1\\d\\.\\d+) +\\S")));
+  // Codes in their column, descriptions indented by their depth in the tree.
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(tabular, m, std::regex("\n(250 +)Diabetes mellitus\n(250\\.0 +)Diabetes mellitus "
+                                                       "without mention of complication\n(250\\.00 +)Diabetes")))
+      << tabular.substr(0, 3000);
+  EXPECT_LT(m[1].length(), m[2].length());
+  EXPECT_LT(m[2].length(), m[3].length());
 }
 
 TEST_F(PrintDataTest, PrintCommandWritesAPdf) {
