@@ -110,5 +110,15 @@ TEST(OpenPrintReports, PageSetupComesFirstWhateverTheAnswer) {
   EXPECT_EQ(seen[1], "kes::print::MPrintDlg");
 }
 
+TEST(MPrint, PageSetupKeepsTheMarginsInThousandths) {
+  MPrint view;
+  view.setMargins({250, 750, 1000, 500});
+  QTimer::singleShot(50, [] {
+    if (QWidget* modal = QApplication::activeModalWidget()) static_cast<QDialog*>(modal)->accept();
+  });
+  EXPECT_TRUE(view.pageSetup(nullptr));
+  EXPECT_EQ(view.margins(), (Margins{250, 750, 1000, 500}));
+}
+
 }  // namespace
 }  // namespace kes::print
