@@ -9,8 +9,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <iterator>
 
 #include "ui/text_codec.h"
@@ -63,6 +65,10 @@ DataUpdatesDialog::DataUpdatesDialog(QWidget* parent, std::function<void(int)> s
   }
   list_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
   list_->setMinimumWidth(listWidth + 2 * list_->frameWidth() + 4);
+  // At its smallest the dialog still shows four packages and five lines of the log.
+  list_->setMinimumHeight(list_->horizontalHeader()->sizeHint().height() +
+                          4 * list_->verticalHeader()->defaultSectionSize() +
+                          2 * list_->frameWidth());
 
   progress_ = new QProgressBar;
   progress_->setRange(0, 100);
@@ -73,6 +79,8 @@ DataUpdatesDialog::DataUpdatesDialog(QWidget* parent, std::function<void(int)> s
   log_->setReadOnly(true);
   log_->setAccessibleName("Log Results");
   log_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  log_->setMinimumHeight(5 * log_->fontMetrics().lineSpacing() + 2 * log_->frameWidth() +
+                         int(2 * log_->document()->documentMargin()));
 
   update_ = new QPushButton("&Update");
   update_->setEnabled(false);
@@ -117,7 +125,14 @@ DataUpdatesDialog::DataUpdatesDialog(QWidget* parent, std::function<void(int)> s
   loading_->setMargin(12);
   loading_->hide();
 
-  resize(sizeHint().expandedTo(QSize(listWidth + 40, 440)));
+  // The wrapped introduction needs more height at the smallest width than the layout's
+  // minimum tells.
+  const int minWidth = minimumSizeHint().width();
+  const QMargins margins = layout->contentsMargins();
+  const int introLines = intro->heightForWidth(minWidth - margins.left() - margins.right());
+  setMinimumSize(minWidth, minimumSizeHint().height() +
+                               std::max(0, introLines - intro->minimumSizeHint().height()));
+  resize(sizeHint().expandedTo(QSize(listWidth + 120, 440)));
   updates_ = makeDataUpdates(*this);
 }
 
@@ -158,6 +173,12 @@ void DataUpdatesDialog::loadOffers() {
   }
   ManifestScreen screen = offersAfterLoading(*updates_, *this, loaded);
   model_->setRows(std::move(screen.rows));
+  // The identifiers and sizes whole: the stated widths suit a narrower font than the system's.
+  for (int column : {0, 3}) {
+    list_->resizeColumnToContents(column);
+    list_->setColumnWidth(column,
+                          std::max(kUpdateListColumns[column].width, list_->columnWidth(column) + 8));
+  }
   update_->setEnabled(screen.updateEnabled);
   if (screen.updateEnabled) {
     list_->selectRow(0);
@@ -174,6 +195,7 @@ void DataUpdatesDialog::runUpdate() {
   {
     BusyCursor cursor;
     setBusy(true);
+    list_->clearSelection();  // the session works through every row, not the selected one
     cancel_->setFocus();
     clearLog();
     downloaded = updates_->downloadAll();

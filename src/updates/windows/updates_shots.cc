@@ -72,6 +72,10 @@ int main(int argc, char** argv) {
     dialog.show();
     dialog.loadOffers();
     ok = kes::test::saveScreenshot(dialog, "data_updates_offers") && ok;
+    const QSize normal = dialog.size();
+    dialog.resize(dialog.minimumSizeHint());
+    ok = kes::test::saveScreenshot(dialog, "data_updates_smallest") && ok;
+    dialog.resize(normal);
     whileDownloading(dialog, env, [&] {
       QTimer::singleShot(400, [&] {
         ok = kes::test::saveScreenshot(dialog, "data_updates_progress") && ok;
@@ -88,6 +92,8 @@ int main(int argc, char** argv) {
               "CCI_3=v19.0\nSURGICAL=2013 Q3\nMODIFIER=2013\n");
     kes::updates::DataVersionDialog dialog;
     ok = kes::test::saveScreenshot(dialog, "data_version") && ok;
+    dialog.resize(dialog.minimumSizeHint());
+    ok = kes::test::saveScreenshot(dialog, "data_version_smallest") && ok;
   }
   return ok ? 0 : 1;
 }
