@@ -29,7 +29,7 @@ test: data
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 bench: data
-	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && "$$b" || exit 1; done
+	@for b in $(BUILD)/bench/*; do [ -f "$$b" ] && [ -x "$$b" ] || continue; "$$b" || exit 1; done
 
 # PNGs of every window at scale 1 and 2 (build/screenshots/scale1, scale2), off-screen.
 screenshots: data
