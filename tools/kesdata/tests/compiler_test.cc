@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -126,6 +127,23 @@ TEST_F(FakeCompile, WhatAStoppedCompileLeftIsCleanedUp) {
   ASSERT_TRUE(compile({{"mdix.dat", "new"}}));
   EXPECT_EQ(kes::test::TempDir::read(dir / "data/mdix.dat"), "new");
   EXPECT_FALSE(fs::exists(dir / ("data.new-" + ended)));
+}
+
+// A script tells a failed compile by its exit status and finds why on standard error.
+TEST(CompilerProgram, ErrorsGoToStandardError) {
+  kes::test::TempDir dir;
+  fs::create_directories(dir / "no-sources");
+  const std::string command = std::string(KES_TEST_PROG_DIR) + "/kesdata --sources " +
+                              (dir / "no-sources").string() + " --out " +
+                              (dir / "data").string() + " >" + (dir / "out").string() + " 2>" +
+                              (dir / "err").string();
+  int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  const std::string err = kes::test::TempDir::read(dir / "err");
+  EXPECT_NE(err.find("kesdata: error: "), std::string::npos) << err;
+  EXPECT_NE(err.find("kesdata: compile failed; data folder unchanged: "), std::string::npos);
+  EXPECT_EQ(kes::test::TempDir::read(dir / "out").find("rror"), std::string::npos);
 }
 
 TEST(Report, CountsAndKeepsTheFirstRejections) {
