@@ -26,9 +26,11 @@ int main(int argc, char** argv) {
   kesdata::Report report;
   bool ok = kesdata::compileDataFolder(options, report);
   report.print(std::cout);
+  report.printErrors(std::cerr);
   double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::cout << (ok ? "Data folder written: " : "Compile failed; data folder unchanged: ")
-            << options.outDir.string() << " (" << seconds << " s)\n";
+  (ok ? std::cout : std::cerr) << (ok ? "Data folder written: "
+                                      : "kesdata: compile failed; data folder unchanged: ")
+                               << options.outDir.string() << " (" << seconds << " s)\n";
   return ok ? 0 : 1;
 }
