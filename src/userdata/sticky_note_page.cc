@@ -69,11 +69,12 @@ std::optional<std::string> StickyNotePage::viewNoteRequest() const {
   return row.code + "^" + row.identifier + "^" + (store_.isGlobal() ? "1" : "0");
 }
 
-void StickyNotePage::ok() {
-  if (removals_.empty()) return;
+bool StickyNotePage::ok() {
+  if (removals_.empty()) return true;
   for (const auto& [code, identifier] : removals_) store_.unassign(code, identifier);
-  store_.saveMap();
+  if (!store_.save()) return false;
   removals_.clear();
+  return true;
 }
 
 StickyNoteSheet::StickyNoteSheet(StickyNotePair& notes, bool network, int page,
@@ -89,9 +90,11 @@ void StickyNoteSheet::setActivePage(int page) {
   active_ = page >= 0 && page < static_cast<int>(pages_.size()) ? page : 0;
 }
 
-void StickyNoteSheet::ok() {
-  for (auto& page : pages_) page->ok();
+bool StickyNoteSheet::ok() {
+  bool saved = true;
+  for (auto& page : pages_) saved = page->ok() && saved;
   saveActivePage(keys::kSheetNetworkStickyNotes, active_);
+  return saved;
 }
 
 void StickyNoteSheet::cancel() { saveActivePage(keys::kSheetNetworkStickyNotes, active_); }

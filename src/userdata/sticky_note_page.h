@@ -46,8 +46,9 @@ class StickyNotePage {
   // View Note: code text + "^" + identifier + "^" + "1" (global) or "0" (personal).
   std::optional<std::string> viewNoteRequest() const;
 
-  // OK of the window: the queued assignments are removed and the map file written.
-  void ok();
+  // OK of the window: the queued assignments are removed and the files written; false when
+  // they could not be (the removals stay applied in the store).
+  bool ok();
 
  private:
   void fill();
@@ -70,8 +71,8 @@ class StickyNoteSheet {
   std::vector<std::unique_ptr<StickyNotePage>>& pages() { return pages_; }
   int activePage() const { return active_; }
   void setActivePage(int page);
-  // OK applies the pages' queued removals.
-  void ok();
+  // OK applies the pages' queued removals; false when a page's files could not be written.
+  bool ok();
   void cancel();
 
  private:
