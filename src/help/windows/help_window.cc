@@ -13,6 +13,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -87,10 +88,10 @@ HelpWindow::HelpWindow(HelpBook book, QWidget* parent)
   splitter->addWidget(tabs_);
   splitter->addWidget(right);
   splitter->setStretchFactor(1, 1);
-  splitter->setSizes({220, 560});
+  splitter->setSizes({260, 640});
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(splitter);
-  resize(820, 600);
+  resize(900, 620);
 
   buildContents();
 
@@ -102,12 +103,8 @@ HelpWindow::HelpWindow(HelpBook book, QWidget* parent)
   });
   connect(query_, &QLineEdit::returnPressed, this, [this] { search(query_->text()); });
   connect(find, &QPushButton::clicked, this, [this] { search(query_->text()); });
-  connect(results_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-    showTarget({item->data(kTargetRole).toString().toStdString(), ""});
-  });
-  connect(results_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-    showTarget({item->data(kTargetRole).toString().toStdString(), ""});
-  });
+  connect(results_, &QListWidget::itemActivated, this, &HelpWindow::showFound);
+  connect(results_, &QListWidget::itemClicked, this, &HelpWindow::showFound);
   connect(back_, &QPushButton::clicked, browser_, &QTextBrowser::backward);
   connect(forward_, &QPushButton::clicked, browser_, &QTextBrowser::forward);
   connect(home, &QPushButton::clicked, this, &HelpWindow::showContents);
@@ -187,7 +184,18 @@ void HelpWindow::search(const QString& query) {
     none->setFlags(Qt::NoItemFlags);
   } else {
     results_->setCurrentRow(0);
+    showFound(results_->item(0));
   }
+}
+
+void HelpWindow::showFound(QListWidgetItem* item) {
+  const QString page = item->data(kTargetRole).toString();
+  if (page.isEmpty()) return;
+  showTarget({page.toStdString(), ""});
+  // The first of the words found is marked, so the reader sees where the page speaks of it.
+  const QString word = query_->text().section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+  browser_->moveCursor(QTextCursor::Start);
+  if (!word.isEmpty()) browser_->find(word);
 }
 
 HelpWindow& helpWindow(QWidget* parent) {

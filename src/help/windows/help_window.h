@@ -10,6 +10,7 @@
 
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QTabWidget;
 class QTextBrowser;
 class QTreeWidget;
@@ -38,6 +39,7 @@ class HelpWindow : public QWidget {
 
  private:
   void buildContents();
+  void showFound(QListWidgetItem* item);
   void syncContents(const QUrl& source);
 
   HelpBook book_;

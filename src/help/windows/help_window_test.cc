@@ -61,10 +61,15 @@ TEST(HelpWindow, SearchFindsPagesAndOpensThem) {
   window.show();
   window.search("sticky note");
   ASSERT_GT(window.searchResults().count(), 0);
-  QListWidgetItem* first = window.searchResults().item(0);
-  EXPECT_EQ(first->text(), "Sticky notes");
-  emit window.searchResults().itemActivated(first);
+  EXPECT_EQ(window.searchResults().item(0)->text(), "Sticky notes");
+  // The best page opens at once, with the first word marked.
   EXPECT_TRUE(window.source().toString().endsWith("sticky_notes.html"));
+  EXPECT_EQ(window.browser().textCursor().selectedText().toLower(), "sticky");
+  ASSERT_GT(window.searchResults().count(), 1);
+  QListWidgetItem* second = window.searchResults().item(1);
+  emit window.searchResults().itemActivated(second);
+  EXPECT_EQ(QFileInfo(window.source().toLocalFile()).baseName(),
+            QFileInfo(second->data(Qt::UserRole).toString()).baseName());
 
   window.search("zzzunknownword");
   ASSERT_EQ(window.searchResults().count(), 1);

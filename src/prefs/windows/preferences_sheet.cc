@@ -141,6 +141,7 @@ QWidget* PreferencesSheet::makeViewPage() {
       new QCheckBox(tr("Display Edit Bookmark dialog each time a bookmark is assigned to a code."));
   bookmarkDialog_->setChecked(values_.bookmarkFlag != 0);
   bookmarkDialog_->setEnabled(false);
+  bookmarkDialog_->setToolTip(tr("The bookmark edit dialog opens for every new bookmark."));
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(orderLabel);
   layout->addWidget(order_);

@@ -26,7 +26,7 @@ BookmarkEditDialog::BookmarkEditDialog(const BookmarkEditRequest& request, QWidg
   setSizeGripEnabled(true);
 
   code_ = new QLineEdit(ui::fromData(request.code));
-  code_->setEnabled(false);
+  code_->setReadOnly(true);  // shown, never edited: a bookmark keeps its code
   code_->setAccessibleName(tr("Code"));
 
   description_ = new QPlainTextEdit(ui::fromData(request.description));

@@ -19,7 +19,7 @@ BookmarkPageWidget::BookmarkPageWidget(BookmarkPage& page, BookmarkEditor editor
     : QWidget(parent), page_(page), editor_(std::move(editor)) {
   filter_ = new CodeTypeFilter;
   model_ = new BookmarkRowsModel(page_, this);
-  list_ = makeReportList(model_, {80, 100, 250});
+  list_ = makeReportList(model_, {100, 110, 250});
   list_->setAccessibleName(tr("%1 bookmarks").arg(QString::fromStdString(page_.caption())));
   list_->installEventFilter(this);
   list_->setContextMenuPolicy(Qt::CustomContextMenu);

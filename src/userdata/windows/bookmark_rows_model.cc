@@ -6,7 +6,10 @@
 namespace kes::userdata {
 
 BookmarkRowsModel::BookmarkRowsModel(const BookmarkPage& page, QObject* parent)
-    : QAbstractTableModel(parent), page_(page), marker_(otherListMarker()) {}
+    : QAbstractTableModel(parent),
+      page_(page),
+      marker_(otherListMarker()),
+      noMarker_(vectorIcon([](QPainter&, const QRectF&) {})) {}
 
 int BookmarkRowsModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(page_.rows().size());
@@ -35,8 +38,9 @@ QVariant BookmarkRowsModel::data(const QModelIndex& index, int role) const {
         return page_.editable() ? tr("Also a global bookmark") : tr("Also a personal bookmark");
       break;
     case Qt::DecorationRole:
-      if (index.column() == CodeColumn && page_.inOtherList(static_cast<size_t>(index.row())))
-        return marker_;
+      // Rows without the mark keep its place, so the codes line up.
+      if (index.column() == CodeColumn)
+        return page_.inOtherList(static_cast<size_t>(index.row())) ? marker_ : noMarker_;
       break;
   }
   return {};

@@ -26,6 +26,7 @@ class BookmarkRowsModel : public QAbstractTableModel {
  private:
   const BookmarkPage& page_;
   QIcon marker_;
+  QIcon noMarker_;
 };
 
 }  // namespace kes::userdata

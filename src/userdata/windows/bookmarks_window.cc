@@ -36,7 +36,7 @@ BookmarksWindow::BookmarksWindow(MBookMark& store, bool network, const PackedCod
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(tabs_, 1);
   layout->addWidget(makeSheetButtons(this, kHelpTopic));
-  resize(520, 400);
+  resize(600, 400);
   pages_.at(static_cast<size_t>(tabs_->currentIndex()))->list().setFocus();
 }
 

@@ -19,11 +19,13 @@ StickyNotePageWidget::StickyNotePageWidget(StickyNotePage& page, QWidget* parent
     : QWidget(parent), page_(page) {
   filter_ = new CodeTypeFilter;
   model_ = new StickyNoteRowsModel(page_, this);
-  list_ = makeReportList(model_, {60, 245, 120, 120});
+  list_ = makeReportList(model_, {80, 245, 90, 150});
   // The identifier column only carries the note's identifier; nobody reads or widens it.
   list_->setColumnHidden(StickyNoteRowsModel::IdentifierColumn, true);
   list_->header()->setStretchLastSection(false);
-  list_->header()->setSectionResizeMode(StickyNoteRowsModel::NameColumn, QHeaderView::Stretch);
+  // The description is the longest text: it takes what the window gives.
+  list_->header()->setSectionResizeMode(StickyNoteRowsModel::DescriptionColumn,
+                                        QHeaderView::Stretch);
   list_->setAccessibleName(tr("%1 sticky notes").arg(QString::fromStdString(page_.caption())));
   list_->installEventFilter(this);
   list_->setContextMenuPolicy(Qt::CustomContextMenu);

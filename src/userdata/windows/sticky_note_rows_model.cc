@@ -19,8 +19,12 @@ int StickyNoteRowsModel::columnCount(const QModelIndex& parent) const {
 QVariant StickyNoteRowsModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || static_cast<size_t>(index.row()) >= page_.rows().size()) return {};
   const StickyNoteRow& row = page_.rows()[static_cast<size_t>(index.row())];
-  if (role == Qt::ToolTipRole && index.column() == NameColumn)
-    return ui::fromData(fromStoredText(row.text));  // the note itself
+  if (role == Qt::ToolTipRole) {
+    // The description in full (the column may cut it), and the note itself on its name.
+    if (index.column() == DescriptionColumn) return ui::fromData(row.description);
+    if (index.column() == NameColumn) return ui::fromData(fromStoredText(row.text));
+    return {};
+  }
   if (role != Qt::DisplayRole) return {};
   switch (index.column()) {
     case CodeColumn: return ui::fromData(row.code);

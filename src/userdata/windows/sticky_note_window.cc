@@ -2,7 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QEvent>
-#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,32 +61,36 @@ StickyNoteWindow::StickyNoteWindow(StickyNoteStore& store, const std::string& co
   assigned_->setHeaderLabels({tr("Code"), tr("Description")});
   assigned_->setRootIsDecorated(false);
   assigned_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  assigned_->setColumnWidth(0, 70);
+  assigned_->setColumnWidth(0, 80);
   assigned_->setEnabled(editable);
   assigned_->installEventFilter(this);
 
   // Left: the note; right: the codes it is assigned to.
-  auto* grid = new QGridLayout;
-  grid->addWidget(labelFor(tr("Date Modified or Added:"), date), 0, 0);
-  grid->addWidget(date, 1, 0);
-  grid->addWidget(labelFor(tr("Sticky Note &Name:"), name_), 2, 0);
-  grid->addWidget(name_, 3, 0);
-  grid->addWidget(labelFor(tr("Sticky Note &Text:"), text_), 4, 0);
-  grid->addWidget(text_, 5, 0, 3, 1);
-  grid->addWidget(labelFor(tr("Selected Code:"), selected), 0, 1);
-  grid->addWidget(selected, 1, 1);
-  grid->addWidget(labelFor(tr("&Enter Codes"), enterCodes_), 2, 1);
-  grid->addWidget(enterCodes_, 3, 1, 2, 1);
+  auto* left = new QVBoxLayout;
+  left->addWidget(labelFor(tr("Date Modified or Added:"), date));
+  left->addWidget(date);
+  left->addWidget(labelFor(tr("Sticky Note &Name:"), name_));
+  left->addWidget(name_);
+  left->addWidget(labelFor(tr("Sticky Note &Text:"), text_));
+  left->addWidget(text_, 1);
+
   auto* assignRow = new QHBoxLayout;
   assignRow->addWidget(assign_);
   assignRow->addWidget(unassign_);
   assignRow->addStretch(1);
-  grid->addLayout(assignRow, 5, 1);
-  grid->addWidget(labelFor(tr("Codes &Assigned to Sticky Note"), assigned_), 6, 1);
-  grid->addWidget(assigned_, 7, 1);
-  grid->setColumnStretch(0, 1);
-  grid->setColumnStretch(1, 1);
-  grid->setRowStretch(7, 1);
+  auto* right = new QVBoxLayout;
+  right->addWidget(labelFor(tr("Selected Code:"), selected));
+  right->addWidget(selected);
+  right->addWidget(labelFor(tr("&Enter Codes"), enterCodes_));
+  right->addWidget(enterCodes_, 1);
+  right->addLayout(assignRow);
+  right->addWidget(labelFor(tr("Codes &Assigned to Sticky Note"), assigned_));
+  right->addWidget(assigned_, 2);
+
+  auto* columns = new QHBoxLayout;
+  columns->addLayout(left, 1);
+  columns->addSpacing(8);
+  columns->addLayout(right, 1);
 
   stickyNotes_ = new QPushButton(tr("&Sticky Notes"));
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel |
@@ -94,15 +98,17 @@ StickyNoteWindow::StickyNoteWindow(StickyNoteStore& store, const std::string& co
   buttons->button(QDialogButtonBox::Ok)->setText(tr("&OK"));
   buttons->button(QDialogButtonBox::Cancel)->setText(tr("&Cancel"));
   buttons->button(QDialogButtonBox::Help)->setText(tr("&Help"));
-  buttons->addButton(stickyNotes_, QDialogButtonBox::ActionRole);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(buttons, &QDialogButtonBox::helpRequested, this,
           [this] { help::showHelpTopic(this, kHelpTopic); });
+  auto* foot = new QHBoxLayout;
+  foot->addWidget(stickyNotes_);
+  foot->addWidget(buttons, 1);
 
   auto* layout = new QVBoxLayout(this);
-  layout->addLayout(grid, 1);
-  layout->addWidget(buttons);
+  layout->addLayout(columns, 1);
+  layout->addLayout(foot);
 
   connect(enterCodes_, &QPlainTextEdit::textChanged, this, [this] {
     assign_->setEnabled(StickyNoteDialog::assignEnabled(ui::toData(enterCodes_->toPlainText())));
@@ -121,9 +127,11 @@ StickyNoteWindow::StickyNoteWindow(StickyNoteStore& store, const std::string& co
 
 void StickyNoteWindow::fillAssigned() {
   assigned_->clear();
-  for (const AssignedCode& code : note_.assigned())
-    new QTreeWidgetItem(assigned_, {ui::fromData(withoutMark(code.key)),
-                                    ui::fromData(code.description)});
+  for (const AssignedCode& code : note_.assigned()) {
+    auto* item = new QTreeWidgetItem(assigned_, {ui::fromData(withoutMark(code.key)),
+                                                 ui::fromData(code.description)});
+    item->setToolTip(1, item->text(1));
+  }
   unassign_->setEnabled(false);
 }
 

@@ -44,7 +44,7 @@ StickyNotesWindow::StickyNotesWindow(StickyNotePair& notes, bool network, int pa
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(tabs_, 1);
   layout->addWidget(makeSheetButtons(this, kHelpTopic));
-  resize(640, 420);
+  resize(720, 420);
   pages_.at(static_cast<size_t>(tabs_->currentIndex()))->list().setFocus();
 }
 

@@ -140,8 +140,9 @@ TEST_F(UserDataWindowsTest, GlobalBookmarksAreReadOnlyAndMarkCodesInBothLists) {
   EXPECT_TRUE(global.goToButton().isEnabled());
   QTest::keyClick(&global.list(), Qt::Key_Delete);
   EXPECT_EQ(rows.rowCount(), 2);
-  EXPECT_FALSE(rows.index(0, 0).data(Qt::DecorationRole).isNull());  // 99213 is in both
-  EXPECT_TRUE(rows.index(1, 0).data(Qt::DecorationRole).isNull());
+  EXPECT_EQ(rows.index(0, 0).data(Qt::ToolTipRole).toString(),  // 99213 is in both lists
+            "Also a personal bookmark");
+  EXPECT_TRUE(rows.index(1, 0).data(Qt::ToolTipRole).isNull());
 
   // Only CPT shown, then deleting the personal 99213 and OK: the global file is untouched.
   BookmarkPageWidget& personal = window.page(0);
