@@ -56,7 +56,7 @@ StickyNoteDialog::StickyNoteDialog(StickyNoteStore& store, std::string_view code
     toAssign_.push_back(selectedKey_);
     return;
   }
-  for (const StickyNoteRow& row : store_.notesOfCode("")) {
+  for (const StickyNoteRow& row : store_.notesOfCode("", false)) {
     if (row.code != code && row.key != code) continue;
     if (identifier != kRemovedNote && row.identifier != identifier) continue;
     found_ = true;

@@ -30,7 +30,9 @@ class StickyNotePage {
   std::string caption() const { return store_.isGlobal() ? "Global" : "Personal"; }
   bool editable() const { return !store_.isGlobal(); }
 
+  // The rows leave their descriptions empty: description() gives a row's when it is shown.
   const std::vector<StickyNoteRow>& rows() const { return rows_; }
+  std::string description(size_t row) const;
   uint32_t filter() const { return filter_; }
   // Refills the rows with the notes of the ticked code types.
   void setFilter(uint32_t codeTypes);

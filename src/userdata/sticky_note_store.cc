@@ -128,7 +128,8 @@ std::optional<std::string> StickyNoteStore::addNoteToCode(std::string_view code,
   return id;
 }
 
-std::vector<StickyNoteRow> StickyNoteStore::notesOfCode(std::string_view code) const {
+std::vector<StickyNoteRow> StickyNoteStore::notesOfCode(std::string_view code,
+                                                        bool describeCodes) const {
   std::vector<StickyNoteRow> rows;
   auto addRows = [&](const std::string& key, const std::string& identifiers) {
     std::string description;
@@ -136,7 +137,7 @@ std::vector<StickyNoteRow> StickyNoteStore::notesOfCode(std::string_view code) c
     for (std::string_view id : splitIdentifiers(identifiers)) {
       const StickyNote* note = findNote(id);
       if (!note) continue;
-      if (!described) {
+      if (describeCodes && !described) {
         description = describe(key);
         described = true;
       }

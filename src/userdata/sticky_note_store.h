@@ -54,8 +54,10 @@ class StickyNoteStore {
   // stays in the store).
   std::optional<std::string> addNoteToCode(std::string_view code, std::string_view name,
                                            std::string_view text, std::string_view identifier);
-  // One row per (code, identifier) pair in map order; an empty code lists every code.
-  std::vector<StickyNoteRow> notesOfCode(std::string_view code) const;
+  // One row per (code, identifier) pair in map order; an empty code lists every code. Without
+  // `describeCodes` the rows' descriptions stay empty (a window describes the rows it shows;
+  // describing every code of a large store takes long).
+  std::vector<StickyNoteRow> notesOfCode(std::string_view code, bool describeCodes = true) const;
   bool hasNotes(std::string_view code) const;
   bool hasSeveralNotes(std::string_view code) const;
   std::optional<std::string> noteTextOfCode(std::string_view code) const;

@@ -1,19 +1,14 @@
 // One page of the Bookmarks window: the code-type filter, the list and its buttons.
 #pragma once
 
-#include <QWidget>
-
 #include "userdata/bookmark_page.h"
-
-class QPushButton;
-class QTreeView;
+#include "userdata/windows/list_page.h"
 
 namespace kes::userdata {
 
 class BookmarkRowsModel;
-class CodeTypeFilter;
 
-class BookmarkPageWidget : public QWidget {
+class BookmarkPageWidget : public ListPage {
   Q_OBJECT
 
  public:
@@ -21,11 +16,9 @@ class BookmarkPageWidget : public QWidget {
   BookmarkPageWidget(BookmarkPage& page, BookmarkEditor editor, QWidget* parent = nullptr);
 
   BookmarkPage& page() { return page_; }
-  QTreeView& list() { return *list_; }
-  CodeTypeFilter& filter() { return *filter_; }
-  QPushButton& editButton() { return *edit_; }
-  QPushButton& deleteButton() { return *delete_; }
-  QPushButton& goToButton() { return *goTo_; }
+  QPushButton& editButton() { return button(0); }
+  QPushButton& deleteButton() { return button(1); }
+  QPushButton& goToButton() { return button(2); }
 
   void edit();
   void remove();
@@ -36,21 +29,19 @@ class BookmarkPageWidget : public QWidget {
   void goToRequested(const PackedCode& code);
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  void rowChanged(std::optional<size_t> row) override;
+  void filterChanged(uint32_t mask) override;
+  void activated() override { goTo(); }
+  void deleteKey() override { remove(); }  // does nothing on the read-only page
+  void showMenu(const QPoint& at) override;
 
  private:
   void showSelection();
   void updateButtons();
-  void showMenu(const QPoint& at);
 
   BookmarkPage& page_;
   BookmarkEditor editor_;
   BookmarkRowsModel* model_;
-  CodeTypeFilter* filter_;
-  QTreeView* list_;
-  QPushButton* edit_;
-  QPushButton* delete_;
-  QPushButton* goTo_;
 };
 
 }  // namespace kes::userdata

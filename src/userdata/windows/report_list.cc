@@ -21,4 +21,17 @@ QTreeView* makeReportList(QAbstractItemModel* model, std::initializer_list<int> 
   return list;
 }
 
+void showRow(QTreeView& list, std::optional<size_t> row) {
+  QItemSelectionModel* selection = list.selectionModel();
+  if (!row) {
+    selection->clearSelection();
+    selection->setCurrentIndex({}, QItemSelectionModel::NoUpdate);
+    return;
+  }
+  const QModelIndex index = list.model()->index(static_cast<int>(*row), 0);
+  selection->setCurrentIndex(index,
+                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  list.scrollTo(index);
+}
+
 }  // namespace kes::userdata

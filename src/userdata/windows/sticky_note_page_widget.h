@@ -1,30 +1,23 @@
 // One page of the Sticky Notes window: the code-type filter, the notes and their buttons.
 #pragma once
 
-#include <QWidget>
-
 #include "userdata/sticky_note_page.h"
-
-class QPushButton;
-class QTreeView;
+#include "userdata/windows/list_page.h"
 
 namespace kes::userdata {
 
-class CodeTypeFilter;
 class StickyNoteRowsModel;
 
-class StickyNotePageWidget : public QWidget {
+class StickyNotePageWidget : public ListPage {
   Q_OBJECT
 
  public:
   explicit StickyNotePageWidget(StickyNotePage& page, QWidget* parent = nullptr);
 
   StickyNotePage& page() { return page_; }
-  QTreeView& list() { return *list_; }
-  CodeTypeFilter& filter() { return *filter_; }
-  QPushButton& goToButton() { return *goTo_; }
-  QPushButton& deleteButton() { return *delete_; }
-  QPushButton& viewNoteButton() { return *viewNote_; }
+  QPushButton& goToButton() { return button(0); }
+  QPushButton& deleteButton() { return button(1); }
+  QPushButton& viewNoteButton() { return button(2); }
 
   void remove();
   void goTo();
@@ -36,20 +29,18 @@ class StickyNotePageWidget : public QWidget {
   void helpRequested();
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  void rowChanged(std::optional<size_t> row) override;
+  void filterChanged(uint32_t mask) override;
+  void activated() override { goTo(); }
+  void deleteKey() override { remove(); }  // does nothing on the read-only page
+  void showMenu(const QPoint& at) override;
 
  private:
   void showSelection();
   void updateButtons();
-  void showMenu(const QPoint& at);
 
   StickyNotePage& page_;
   StickyNoteRowsModel* model_;
-  CodeTypeFilter* filter_;
-  QTreeView* list_;
-  QPushButton* goTo_;
-  QPushButton* delete_;
-  QPushButton* viewNote_;
 };
 
 }  // namespace kes::userdata

@@ -21,14 +21,14 @@ QVariant StickyNoteRowsModel::data(const QModelIndex& index, int role) const {
   const StickyNoteRow& row = page_.rows()[static_cast<size_t>(index.row())];
   if (role == Qt::ToolTipRole) {
     // The description in full (the column may cut it), and the note itself on its name.
-    if (index.column() == DescriptionColumn) return ui::fromData(row.description);
+    if (index.column() == DescriptionColumn) return description(index.row());
     if (index.column() == NameColumn) return ui::fromData(fromStoredText(row.text));
     return {};
   }
   if (role != Qt::DisplayRole) return {};
   switch (index.column()) {
     case CodeColumn: return ui::fromData(row.code);
-    case DescriptionColumn: return ui::fromData(row.description);
+    case DescriptionColumn: return description(index.row());
     case DateColumn: return ui::fromData(row.date);
     case NameColumn: return ui::fromData(row.name);
     case IdentifierColumn: return ui::fromData(row.identifier);
@@ -46,6 +46,13 @@ QVariant StickyNoteRowsModel::headerData(int section, Qt::Orientation orientatio
     case NameColumn: return tr("Note Name");
   }
   return {};
+}
+
+QString StickyNoteRowsModel::description(int row) const {
+  const QString key = ui::fromData(page_.rows()[static_cast<size_t>(row)].key);
+  auto cached = descriptions_.constFind(key);
+  if (cached != descriptions_.constEnd()) return *cached;
+  return descriptions_[key] = ui::fromData(page_.description(static_cast<size_t>(row)));
 }
 
 void StickyNoteRowsModel::reload() {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHash>
+#include <QString>
 
 #include "userdata/sticky_note_page.h"
 
@@ -23,7 +25,11 @@ class StickyNoteRowsModel : public QAbstractTableModel {
   void reload();
 
  private:
+  // Descriptions are read from the store as rows are shown, once per code.
+  QString description(int row) const;
+
   const StickyNotePage& page_;
+  mutable QHash<QString, QString> descriptions_;
 };
 
 }  // namespace kes::userdata
