@@ -46,7 +46,7 @@ PreferencesSheet::PreferencesSheet(const PreferenceValues& values, int mode, Cci
       original_(values),
       values_(values),
       pages_(preferencePages(mode)),
-      cci_edits_(std::move(cci)) {
+      cciEdits_(std::move(cci)) {
   setWindowTitle(tr("Preferences"));
   setAccessibleName(windowTitle());
 
@@ -105,6 +105,9 @@ QWidget* PreferencesSheet::makeCopyPage() {
   layout->addLayout(lengthRow);
   layout->addWidget(codeOnly_);
   layout->addStretch(1);
+  // Tab follows the page from top to bottom: the length sits between the two choices.
+  QWidget::setTabOrder(codeAndDescription_, length_);
+  QWidget::setTabOrder(length_, codeOnly_);
   return page;
 }
 
@@ -184,7 +187,7 @@ void PreferencesSheet::accept() {
       if (box->isChecked()) values_.allCodesMask |= type;
   }
   values_.resultsOrder = order_->currentIndex();
-  cciChanged_ = applyVersionsPage(cci_->currentIndex(), cci_edits_);
+  cciChanged_ = applyVersionsPage(cci_->currentIndex(), cciEdits_);
   writePreferenceValues(values_);
   QDialog::accept();
 }

@@ -50,7 +50,7 @@ class PreferencesSheet : public QDialog {
   const PreferenceValues original_;
   PreferenceValues values_;
   std::vector<PreferencePage> pages_;
-  CciEdits cci_edits_;
+  CciEdits cciEdits_;
   bool cciChanged_ = false;
 
   QTabWidget* tabs_;

@@ -38,7 +38,9 @@ StickyNoteWindow::StickyNoteWindow(StickyNoteStore& store, const std::string& co
   date->setAccessibleName(tr("Date Modified or Added"));
   name_ = new QLineEdit(ui::fromData(note_.name));
   name_->setAccessibleName(tr("Sticky Note Name"));
-  name_->setEnabled(editable);
+  // A global note is read, not changed: read-only fields stay legible where disabled ones
+  // would grey the text out.
+  name_->setReadOnly(!editable);
   text_ = new QPlainTextEdit(ui::fromData(note_.text));
   text_->setAccessibleName(tr("Sticky note text"));
   text_->setReadOnly(!editable);
@@ -62,7 +64,6 @@ StickyNoteWindow::StickyNoteWindow(StickyNoteStore& store, const std::string& co
   assigned_->setRootIsDecorated(false);
   assigned_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   assigned_->setColumnWidth(0, 80);
-  assigned_->setEnabled(editable);
   assigned_->installEventFilter(this);
 
   // Left: the note; right: the codes it is assigned to.
@@ -116,7 +117,7 @@ StickyNoteWindow::StickyNoteWindow(StickyNoteStore& store, const std::string& co
   connect(assign_, &QPushButton::clicked, this, &StickyNoteWindow::assignCodes);
   connect(unassign_, &QPushButton::clicked, this, &StickyNoteWindow::unassignCodes);
   connect(assigned_, &QTreeWidget::itemSelectionChanged, this, [this] {
-    if (!assigned_->selectedItems().isEmpty()) unassign_->setEnabled(true);
+    if (note_.editable() && !assigned_->selectedItems().isEmpty()) unassign_->setEnabled(true);
   });
   connect(stickyNotes_, &QPushButton::clicked, this, &StickyNoteWindow::openStickyNotes);
 

@@ -206,8 +206,10 @@ TEST_F(UserDataWindowsTest, StickyNotesWindowOpensOneNote) {
   StickyNoteWindow global(*stores->notes.global(), "250.00", "7", false);
   EXPECT_EQ(global.windowTitle(), "View Global Sticky Note");
   EXPECT_TRUE(global.text().isReadOnly());
-  EXPECT_FALSE(global.name().isEnabled());
+  EXPECT_TRUE(global.name().isReadOnly());
   EXPECT_FALSE(global.enterCodes().isEnabled());
+  global.assigned().topLevelItem(0)->setSelected(true);
+  EXPECT_FALSE(global.unassignButton().isEnabled());
 }
 
 TEST_F(UserDataWindowsTest, NoteDialogAssignsTypedCodes) {
