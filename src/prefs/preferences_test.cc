@@ -2,31 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "settings/ini.h"
-#include "settings/process_state.h"
-#include "settings/settings_keys.h"
-#include "temp_dir.h"
+#include "prefs/testing/prefs_fixture.h"
 #include "updates/data_versions.h"
 
 namespace kes::prefs {
 namespace {
 
-class PreferencesTest : public ::testing::Test {
+class PreferencesTest : public test::PrefsTest {
  protected:
-  PreferencesTest() : saved_(kes::state()) {
-    kes::initProcessState(dir.path().string());
-    // The working user's file holds the CCI preference.
-    dir.write("userdata/SINGLEUSER/SINGLEUSER.dat", "");
-    dir.write("data/dataversions.ini",
-              "[DATA_VERSIONS]\nCCI_0=CCI 19.0\nCCI_1=CCI 18.3\nCCI_2=CCI 18.2\nCCI_3=CCI 18.1\n");
-  }
-  ~PreferencesTest() override { kes::state() = saved_; }
-  static int preference(const char* key) { return readUserInt("PREFERENCE", key, -99, ""); }
-
-  kes::test::TempDir dir;
-
- private:
-  kes::ProcessState saved_;
+  static int preference(const char* key) { return PrefsTest::preference("PREFERENCE", key); }
 };
 
 TEST_F(PreferencesTest, CopyPageWritesItsKeys) {

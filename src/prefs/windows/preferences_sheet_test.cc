@@ -7,34 +7,16 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "settings/ini.h"
-#include "settings/process_state.h"
-#include "temp_dir.h"
+#include "prefs/testing/prefs_fixture.h"
 #include "updates/data_versions.h"
 
 namespace kes::prefs {
 namespace {
 
-class PreferencesSheetTest : public ::testing::Test {
+class PreferencesSheetTest : public test::PrefsTest {
  protected:
-  PreferencesSheetTest() : saved_(kes::state()) {
-    kes::initProcessState(dir.path().string());
-    // The working user's file holds the CCI preference.
-    dir.write("userdata/SINGLEUSER/SINGLEUSER.dat", "");
-    dir.write("data/dataversions.ini",
-              "[DATA_VERSIONS]\nCCI_0=CCI 19.0\nCCI_1=CCI 18.3\nCCI_2=CCI 18.2\nCCI_3=CCI 18.1\n");
-  }
-  ~PreferencesSheetTest() override { kes::state() = saved_; }
-  static int preference(const char* section, const char* key) {
-    return readUserInt(section, key, -99, "");
-  }
-
-  kes::test::TempDir dir;
   std::vector<int> reloads;
   CciEdits cci{0, [this](int version, const std::string&) { reloads.push_back(version); }};
-
- private:
-  kes::ProcessState saved_;
 };
 
 TEST_F(PreferencesSheetTest, PagesFollowTheMode) {
