@@ -10,7 +10,9 @@
 #include "recording_sink.h"
 #include "settings/ini.h"
 #include "settings/process_state.h"
+#include "store/data_manifest.h"
 #include "temp_dir.h"
+#include "updates/staged_files.h"
 
 namespace kes::server {
 namespace {
@@ -33,6 +35,11 @@ class StartUpTest : public ::testing::Test {
   std::string hasNewData() const {
     return readIniString("DATAUPDATES", "HasNewData2Move", "", (dir / "zorv.ini").string());
   }
+  // A file as a verified package leaves it in the staging folder.
+  void stage(const std::string& name, const std::string& bytes) {
+    fs::path file = dir.write("DataUpdates/" + name, bytes);
+    ASSERT_TRUE(updates::recordStagedFiles(dir / "DataUpdates", {*store::describeFile(file)}));
+  }
 
   TempDir dir;
   test::RecordingSink sink;
@@ -45,7 +52,7 @@ class StartUpTest : public ::testing::Test {
 TEST_F(StartUpTest, StagedDataIsInPlaceBeforeTheStoreOpens) {
   dir.write("zorv.ini", "[DATAUPDATES]\nHasNewData2Move=1\n");
   dir.write("data/mdix.dat", "old store");
-  dir.write("DataUpdates/mdix.dat", "new store");
+  stage("mdix.dat", "new store");
   bool newDataSeen = false;
   ASSERT_TRUE(startUp(dir.path().string(), notice, [&] {
     newDataSeen = TempDir::read(dir / "data/mdix.dat") == "new store" && hasNewData() == "0";
@@ -72,7 +79,7 @@ TEST_F(StartUpTest, WithoutStagedDataTheStoreOpensAtOnce) {
 
 TEST_F(StartUpTest, AFailedMoveEndsTheStartWithBothMessagesAndTriesAgainNextTime) {
   dir.write("zorv.ini", "[DATAUPDATES]\nHasNewData2Move=1\n");
-  dir.write("DataUpdates/mdix.dat", "new store");
+  stage("mdix.dat", "new store");
   dir.write("data/mdix.dat/occupied", "a folder where the file belongs");
   bool opened = false;
   EXPECT_FALSE(startUp(dir.path().string(), notice, [&] { opened = true; }));

@@ -91,22 +91,56 @@ void removeStaleTemporaries(const std::string& path) {
   }
 }
 
-ReplaceStatus replaceFileAtomically(const std::string& path, std::string_view bytes) {
-  removeStaleTemporaries(path);
-  const std::string temp = temporaryNameFor(path);
+namespace {
+
+// Writes `bytes` to a new temporary file beside `path`, keeping the access rights of the file
+// it will replace (the shared files of a network installation are read by other users).
+ReplaceStatus writeTemporary(const std::string& path, std::string_view bytes, std::string& temp) {
+  temp = temporaryNameFor(path);
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return ReplaceStatus::CannotCreate;
-  // Keep the access rights of the file being replaced (the shared files of a network
-  // installation are read by other users).
   struct stat old {};
   if (::stat(path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
   bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
-  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    return ReplaceStatus::WriteFailed;
+  if (ok) return ReplaceStatus::Ok;
+  ::unlink(temp.c_str());
+  return ReplaceStatus::WriteFailed;
+}
+
+}  // namespace
+
+ReplaceStatus replaceFileAtomically(const std::string& path, std::string_view bytes) {
+  return replaceFilesAtomically({{path, bytes}});
+}
+
+ReplaceStatus replaceFilesAtomically(const std::vector<FileReplacement>& files,
+                                     std::string* failedPath) {
+  std::vector<std::string> temps;
+  auto discard = [&](size_t from) {
+    for (size_t i = from; i < temps.size(); ++i) ::unlink(temps[i].c_str());
+  };
+  for (const auto& file : files) {
+    removeStaleTemporaries(file.path);
+    std::string temp;
+    ReplaceStatus written = writeTemporary(file.path, file.bytes, temp);
+    if (written != ReplaceStatus::Ok) {
+      discard(0);
+      if (failedPath) *failedPath = file.path;
+      return written;
+    }
+    temps.push_back(std::move(temp));
   }
-  syncDirectoryOf(path);
+  // Every temporary lies in its file's own folder, so the renames do not fail once the writes
+  // succeeded unless the folder itself goes away.
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (std::rename(temps[i].c_str(), files[i].path.c_str()) != 0) {
+      discard(i);
+      if (failedPath) *failedPath = files[i].path;
+      return ReplaceStatus::WriteFailed;
+    }
+  }
+  for (const auto& file : files) syncDirectoryOf(file.path);
   return ReplaceStatus::Ok;
 }
 

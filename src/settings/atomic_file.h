@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kes {
 
@@ -16,6 +17,16 @@ enum class ReplaceStatus {
 
 // Keeps the access rights of the file it replaces. Removes stale temporaries first.
 ReplaceStatus replaceFileAtomically(const std::string& path, std::string_view bytes);
+
+// Files that belong together (the two sticky-note files) are replaced together: every new
+// content is written and flushed first, and only when all are written are they renamed into
+// place; a failed save renames none. `failedPath`, when given, names the file that failed.
+struct FileReplacement {
+  std::string path;
+  std::string_view bytes;
+};
+ReplaceStatus replaceFilesAtomically(const std::vector<FileReplacement>& files,
+                                     std::string* failedPath = nullptr);
 
 // Removes the temporaries of `path` that saves killed part-way left behind: a temporary is
 // stale when the process that wrote it is gone and it is older than a few seconds (so that a

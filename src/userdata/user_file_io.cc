@@ -16,8 +16,10 @@ std::optional<std::string> readFileBytes(const std::string& path) {
   return bytes;
 }
 
-ReplaceResult replaceFile(const std::string& path, std::string_view bytes) {
-  switch (replaceFileAtomically(path, bytes)) {
+namespace {
+
+ReplaceResult resultOf(ReplaceStatus status) {
+  switch (status) {
     case ReplaceStatus::Ok:
       return ReplaceResult::Ok;
     case ReplaceStatus::CannotCreate:
@@ -28,12 +30,27 @@ ReplaceResult replaceFile(const std::string& path, std::string_view bytes) {
   return ReplaceResult::WriteFailed;
 }
 
+}  // namespace
+
+ReplaceResult replaceFile(const std::string& path, std::string_view bytes) {
+  return resultOf(replaceFileAtomically(path, bytes));
+}
+
+ReplaceResult replaceFiles(const std::vector<FileReplacement>& files, std::string* failedPath) {
+  return resultOf(replaceFilesAtomically(files, failedPath));
+}
+
 ReplaceResult replaceFileAsking(const std::string& path, std::string_view bytes) {
+  return replaceFilesAsking({{path, bytes}});
+}
+
+ReplaceResult replaceFilesAsking(const std::vector<FileReplacement>& files) {
   for (;;) {
-    ReplaceResult result = replaceFile(path, bytes);
+    std::string failed;
+    ReplaceResult result = replaceFiles(files, &failed);
     if (result != ReplaceResult::CannotCreate) return result;
-    Answer answer = messages().show("Unable to open file: " + path, "Error!",
-                                    Buttons::AbortRetryIgnore);
+    Answer answer = messages().show("Unable to open file: " + failed, "Error!",
+                                    Buttons::AbortRetryIgnore, Icon::Error);
     if (answer == Answer::Retry) continue;
     if (answer == Answer::Abort) messages().requestQuit(-1);
     return result;
