@@ -1,0 +1,82 @@
+#include "edits/windows/modifiers_window.h"
+
+#include <QHBoxLayout>
+#include <QHideEvent>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "edits/modifier_list.h"
+#include "edits/windows/list_setup.h"
+#include "edits/windows/text_table_model.h"
+#include "settings/message_sink.h"
+#include "ui/text_codec.h"
+
+namespace kes::edits::ui {
+
+ModifiersWindow::ModifiersWindow(QWidget* parent)
+    : QDialog(parent), list_(new QTreeView(this)), ok_(new QPushButton(tr("&OK"), this)),
+      help_(new QPushButton(tr("&Help"), this)) {
+  setModal(false);
+  ok_->setAccessibleName(tr("OK"));
+  help_->setAccessibleName(tr("Help"));
+  ok_->setDefault(true);
+  setupTable(*list_, new TextTableModel({tr("Modifier"), tr("Description")}, {}, list_), tr("Modifiers"), {50, 400});
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(ok_);
+  buttons->addWidget(help_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(list_, 1);
+  layout->addLayout(buttons);
+  connect(ok_, &QPushButton::clicked, this, &QDialog::hide);
+  connect(help_, &QPushButton::clicked, this, [this] {
+    emit helpRequested(codeType_ == CT_HCPCS ? QStringLiteral("217") : QStringLiteral("189"));
+  });
+  resize(520, 300);
+}
+
+void ModifiersWindow::showCode(const PackedCode& code) {
+  codeType_ = code.CodeType();
+  const ModifierContent content = modifiersOf(code);
+  setWindowTitle(kes::ui::fromData(content.title));
+  std::vector<QStringList> rows;
+  for (const ModifierRow& row : content.rows)
+    rows.push_back({kes::ui::fromData(row.modifier), kes::ui::fromData(row.description)});
+  QAbstractItemModel* old = list_->model();
+  setupTable(*list_, new TextTableModel({tr("Modifier"), tr("Description")}, std::move(rows), list_),
+             tr("Modifiers"), {50, 400});
+  delete old;
+}
+
+void ModifiersWindow::hideEvent(QHideEvent* event) {
+  QDialog::hideEvent(event);
+  if (!event->spontaneous())
+    emit windowClosed(codeType_ == CT_HCPCS ? kHcpcsWindowNumber : kCptWindowNumber);
+}
+
+ModifierWindows::ModifierWindows(QWidget* owner, ViewerRequests requests)
+    : owner_(owner), requests_(std::move(requests)) {}
+
+ModifiersWindow* ModifierWindows::window(uint32_t codeType) const {
+  return codeType == CT_CPT ? cpt_.data() : codeType == CT_HCPCS ? hcpcs_.data() : nullptr;
+}
+
+ModifiersWindow* ModifierWindows::show(const PackedCode& code) {
+  const uint32_t type = code.CodeType();
+  if (type != CT_CPT && type != CT_HCPCS) {
+    showMessage("Invalid code type in MBaseDialog::OnModifier()", "", Icon::Error);
+    return nullptr;
+  }
+  QPointer<ModifiersWindow>& slot = type == CT_CPT ? cpt_ : hcpcs_;
+  if (!slot) {
+    slot = new ModifiersWindow(owner_);
+    if (requests_.help) QObject::connect(slot, &ModifiersWindow::helpRequested, slot, requests_.help);
+  }
+  slot->show();
+  slot->raise();
+  slot->showCode(code);
+  return slot;
+}
+
+}  // namespace kes::edits::ui
