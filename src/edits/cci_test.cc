@@ -4,7 +4,7 @@
 
 #include "edits/cci.h"
 #include "edits/cci_sheet_content.h"
-#include "edits/testing/edits_world.h"
+#include "edits/testing/world_test.h"
 #include "print/print_data.h"
 #include "recording_sink.h"
 #include "temp_dir.h"
@@ -16,9 +16,9 @@ using kes::edits::CciEdit;
 using kes::edits::testing::code;
 using kes::edits::testing::described;
 
-class CciTest : public ::testing::Test {
+class CciTest : public kes::edits::testing::WorldTest {
  protected:
-  CciTest() : world(dir.path()) {
+  CciTest() {
     world.writeStore({described("11000", "Debride skin"), described("11001", "Debride skin add-on"),
                       described("11004", "Debride genitalia"), described("J1100", "Injection"),
                       described("96372", "Injection service")});
@@ -33,10 +33,6 @@ class CciTest : public ::testing::Test {
     return {code(column1), code(column2), reason, modifier};
   }
   std::string log() const { return kes::test::TempDir::read(dir / "cci.log"); }
-
-  kes::test::TempDir dir;
-  kes::test::RecordingSink sink;
-  kes::edits::testing::EditsWorld world;
 };
 
 TEST_F(CciTest, GivesThePairsOfBothColumnsAsPairLines) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "edits/code_notes.h"
-#include "edits/testing/edits_world.h"
+#include "edits/testing/world_test.h"
 #include "recording_sink.h"
 #include "store/record_types.h"
 #include "temp_dir.h"
@@ -19,12 +19,7 @@ std::vector<std::string> captions(const kes::edits::NotesSheetContent& sheet) {
   return out;
 }
 
-class CodeNotesTest : public ::testing::Test {
- protected:
-  kes::test::TempDir dir;
-  kes::test::RecordingSink sink;
-  kes::edits::testing::EditsWorld world{dir.path()};
-};
+using CodeNotesTest = kes::edits::testing::WorldTest;
 
 TEST_F(CodeNotesTest, Icd10CategoryWithSectionNotesGetsAllThreePages) {
   auto category = described("E11#", "Type 2 diabetes mellitus");

@@ -52,6 +52,17 @@ void sortGroup(std::vector<PackedCode>& group) {
   for (size_t i = 0; i < group.size(); ++i) group[i] = keyed[i].second;
 }
 
+// Every code into the group `groupOf` names (negative: dropped), each group in text order.
+template <size_t N, typename GroupOf>
+CodeGroups<N> regroup(const CodeGroups<N>& stored, GroupOf groupOf) {
+  CodeGroups<N> sorted;
+  for (const auto& group : stored)
+    for (const PackedCode& code : group)
+      if (int g = groupOf(code); g >= 0) sorted[static_cast<size_t>(g)].push_back(code);
+  for (auto& group : sorted) sortGroup(group);
+  return sorted;
+}
+
 template <size_t N>
 std::vector<CrosscodePage> pagesOf(const CodeGroups<N>& groups, const char* const (&captions)[N]) {
   std::vector<CrosscodePage> pages;
@@ -78,46 +89,37 @@ std::vector<PackedCode> decodeCodeList(std::string_view bytes) {
 }
 
 CodeGroups<kCptGroups> sortCptCrosscodes(const CodeGroups<kCptGroups>& stored) {
-  CodeGroups<kCptGroups> sorted;
-  for (const auto& group : stored) {
-    for (const PackedCode& code : group) {
-      switch (code.CodeType()) {
-        case CT_ICD9_VOL12: sorted[0].push_back(code); break;
-        case CT_ICD9_VOL3: sorted[1].push_back(code); break;
-        case CT_HCPCS: sorted[2].push_back(code); break;
-        case CT_CPT:
-          switch (code.ToText()[0]) {
-            case '7': sorted[3].push_back(code); break;
-            case '8': sorted[4].push_back(code); break;
-            case '9': sorted[5].push_back(code); break;
-            case '0': sorted[6].push_back(code); break;
-            default: break;  // surgery codes belong to no group
-          }
-          break;
-        default:
-          logError("CptXCodesSheet::SortXCodes()", "Invalid code type specified for code - " + code.ToText());
-          break;
-      }
+  return regroup(stored, [](const PackedCode& code) {
+    switch (code.CodeType()) {
+      case CT_ICD9_VOL12: return 0;
+      case CT_ICD9_VOL3: return 1;
+      case CT_HCPCS: return 2;
+      case CT_CPT:
+        switch (code.ToText()[0]) {
+          case '7': return 3;
+          case '8': return 4;
+          case '9': return 5;
+          case '0': return 6;
+          default: return -1;  // surgery codes belong to no group
+        }
+      default:
+        logError("CptXCodesSheet::SortXCodes()", "Invalid code type specified for code - " + code.ToText());
+        return -1;
     }
-  }
-  for (auto& group : sorted) sortGroup(group);
-  return sorted;
+  });
 }
 
 CodeGroups<kHcpcsGroups> sortHcpcsCrosscodes(const CodeGroups<kHcpcsGroups>& stored) {
-  CodeGroups<kHcpcsGroups> sorted;
-  for (const auto& group : stored) {
-    for (const PackedCode& code : group) {
-      switch (code.CodeType()) {
-        case CT_ICD9_VOL12: sorted[0].push_back(code); break;
-        case CT_ICD9_VOL3: sorted[1].push_back(code); break;
-        case CT_CPT: sorted[2].push_back(code); break;
-        default: showMessage("HcpcXCodeSheet::SortXCodes() - Invalid Code Type.", "", Icon::Warning); break;
-      }
+  return regroup(stored, [](const PackedCode& code) {
+    switch (code.CodeType()) {
+      case CT_ICD9_VOL12: return 0;
+      case CT_ICD9_VOL3: return 1;
+      case CT_CPT: return 2;
+      default:
+        showMessage("HcpcXCodeSheet::SortXCodes() - Invalid Code Type.", "", Icon::Warning);
+        return -1;
     }
-  }
-  for (auto& group : sorted) sortGroup(group);
-  return sorted;
+  });
 }
 
 std::vector<CrosscodeLine> crosscodeLines(const std::vector<PackedCode>& codes) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "edits/crosscodes.h"
-#include "edits/testing/edits_world.h"
+#include "edits/testing/world_test.h"
 #include "recording_sink.h"
 #include "temp_dir.h"
 
@@ -22,12 +22,7 @@ std::vector<std::string> captions(const std::vector<kes::edits::CrosscodePage>& 
   return out;
 }
 
-class CrosscodeTest : public ::testing::Test {
- protected:
-  kes::test::TempDir dir;
-  kes::test::RecordingSink sink;
-  kes::edits::testing::EditsWorld world{dir.path()};
-};
+using CrosscodeTest = kes::edits::testing::WorldTest;
 
 TEST_F(CrosscodeTest, CptPagesForTheNonEmptyGroupsInGroupOrder) {
   auto cpt = described("99201", "Office visit");

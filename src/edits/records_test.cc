@@ -10,7 +10,7 @@
 #include "edits/note_texts.h"
 #include "edits/policy_texts.h"
 #include "edits/references.h"
-#include "edits/testing/edits_world.h"
+#include "edits/testing/world_test.h"
 #include "recording_sink.h"
 #include "store/record_types.h"
 #include "temp_dir.h"
@@ -153,12 +153,7 @@ TEST(Mapping, DecodesWhatTheBlockHolds) {
   EXPECT_TRUE(kes::edits::decodeMapping("\x01").gem.empty());
 }
 
-class StoredRecords : public ::testing::Test {
- protected:
-  kes::test::TempDir dir;
-  kes::test::RecordingSink sink;
-  kes::edits::testing::EditsWorld world{dir.path()};
-};
+using StoredRecords = kes::edits::testing::WorldTest;
 
 TEST_F(StoredRecords, MappingPagesSortTheGemCodesAndShowTheEmptyText) {
   auto e11 = described("E11.9", "Type 2 diabetes");

@@ -1,6 +1,5 @@
 #include "edits/windows/annotation_dialog.h"
 
-#include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -13,20 +12,14 @@ namespace kes::edits::ui {
 
 AnnotationDialog::AnnotationDialog(const AnnotationContent& content, QWidget* parent)
     : QDialog(parent), content_(content), text_(readOnlyText(displayText(content.text), tr("Text"), this)),
-      ok_(new QPushButton(tr("&OK"), this)), help_(new QPushButton(tr("&Help"), this)) {
+      ok_(namedButton(tr("&OK"), this)), help_(namedButton(tr("&Help"), this)) {
   setModal(true);
   setWindowTitle(kes::ui::fromData(content.title));
   setSizeGripEnabled(true);
-  ok_->setAccessibleName(tr("OK"));
-  help_->setAccessibleName(tr("Help"));
   ok_->setDefault(true);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok_);
-  buttons->addWidget(help_);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(text_, 1);
-  layout->addLayout(buttons);
+  layout->addLayout(buttonRow({ok_, help_}));
   connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
   connect(help_, &QPushButton::clicked, this,
           [this] { emit helpRequested(QString::number(content_.helpTopic)); });

@@ -1,6 +1,5 @@
 #include "edits/windows/crosscode_sheet.h"
 
-#include <QItemSelectionModel>
 #include <QListView>
 #include <QPushButton>
 #include <QTabWidget>
@@ -55,16 +54,7 @@ CrosscodeSheet::CrosscodeSheet(CrosscodeBook book, const PackedCode& code, QWidg
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(list);
     addPage(page, caption);
-    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, list] {
-      const QString code = selectedCode(*list);
-      if (code.isEmpty()) return;
-      selected_ = code;
-      selectButton()->setEnabled(true);
-    });
-    connect(list, &QListView::doubleClicked, this, [this](const QModelIndex& row) {
-      const QString code = row.data(CodeLinesModel::CodeRole).toString();
-      if (!code.isEmpty()) emit showCodeTextRequested(code);
-    });
+    connectCodeList(list, &selected_);
   }
   connect(tabs(), &QTabWidget::currentChanged, this, &CrosscodeSheet::pageActivated);
   connect(selectButton(), &QPushButton::clicked, this, &CrosscodeSheet::pick);

@@ -1,8 +1,10 @@
 #include "edits/windows/list_setup.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTreeView>
 #include <algorithm>
 #include <string>
@@ -10,6 +12,19 @@
 #include "ui/text_codec.h"
 
 namespace kes::edits::ui {
+
+QPushButton* namedButton(const QString& text, QWidget* parent) {
+  auto* button = new QPushButton(text, parent);
+  button->setAccessibleName(QString(text).remove(QLatin1Char('&')));
+  return button;
+}
+
+QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons) {
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  for (QWidget* button : buttons) row->addWidget(button);
+  return row;
+}
 
 QLineEdit* readOnlyLine(const QString& text, const QString& accessibleName, QWidget* parent) {
   auto* line = new QLineEdit(text, parent);

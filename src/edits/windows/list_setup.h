@@ -5,12 +5,19 @@
 #include <initializer_list>
 
 class QAbstractItemModel;
+class QHBoxLayout;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 class QTreeView;
 class QWidget;
 
 namespace kes::edits::ui {
+
+// A push button named for assistive tools by its text without the mnemonic mark.
+QPushButton* namedButton(const QString& text, QWidget* parent);
+// Buttons at the right end of a row.
+QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons);
 
 QLineEdit* readOnlyLine(const QString& text, const QString& accessibleName, QWidget* parent);
 QPlainTextEdit* readOnlyText(const QString& text, const QString& accessibleName, QWidget* parent);

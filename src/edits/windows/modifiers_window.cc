@@ -1,6 +1,5 @@
 #include "edits/windows/modifiers_window.h"
 
-#include <QHBoxLayout>
 #include <QHideEvent>
 #include <QPushButton>
 #include <QTreeView>
@@ -15,20 +14,14 @@
 namespace kes::edits::ui {
 
 ModifiersWindow::ModifiersWindow(QWidget* parent)
-    : QDialog(parent), list_(new QTreeView(this)), ok_(new QPushButton(tr("&OK"), this)),
-      help_(new QPushButton(tr("&Help"), this)) {
+    : QDialog(parent), list_(new QTreeView(this)), ok_(namedButton(tr("&OK"), this)),
+      help_(namedButton(tr("&Help"), this)) {
   setModal(false);
-  ok_->setAccessibleName(tr("OK"));
-  help_->setAccessibleName(tr("Help"));
   ok_->setDefault(true);
   setupTable(*list_, new TextTableModel({tr("Modifier"), tr("Description")}, {}, list_), tr("Modifiers"), {50, 400});
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok_);
-  buttons->addWidget(help_);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(list_, 1);
-  layout->addLayout(buttons);
+  layout->addLayout(buttonRow({ok_, help_}));
   connect(ok_, &QPushButton::clicked, this, &QDialog::hide);
   connect(help_, &QPushButton::clicked, this, [this] {
     emit helpRequested(codeType_ == CT_HCPCS ? QStringLiteral("217") : QStringLiteral("189"));

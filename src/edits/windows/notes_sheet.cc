@@ -1,6 +1,5 @@
 #include "edits/windows/notes_sheet.h"
 
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QListView>
 #include <QPlainTextEdit>
@@ -66,16 +65,7 @@ NotesSheet::NotesSheet(CodeNotes& notes, const PackedCode& code, bool primaryPag
         auto* layout = new QVBoxLayout(widget);
         layout->addWidget(intro);
         layout->addWidget(primaryList_, 1);
-        connect(primaryList_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-          const QString picked = selectedCode(*primaryList_);
-          if (picked.isEmpty()) return;
-          selected_ = picked;
-          selectButton()->setEnabled(true);
-        });
-        connect(primaryList_, &QListView::doubleClicked, this, [this](const QModelIndex& row) {
-          const QString picked = row.data(CodeLinesModel::CodeRole).toString();
-          if (!picked.isEmpty()) emit showCodeTextRequested(picked);
-        });
+        connectCodeList(primaryList_, &selected_);
         break;
       }
     }

@@ -1,33 +1,33 @@
 #include "edits/windows/viewer_sheet.h"
 
-#include "edits/windows/viewer_requests.h"
-
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QListView>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "edits/windows/code_lines_model.h"
+#include "edits/windows/list_setup.h"
+#include "edits/windows/viewer_requests.h"
+
 namespace kes::edits::ui {
 
 ViewerSheet::ViewerSheet(QWidget* parent)
     : QDialog(parent),
       tabs_(new QTabWidget(this)),
-      buttonRow_(new QHBoxLayout),
-      select_(new QPushButton(tr("&Select"), this)),
-      cancel_(new QPushButton(tr("&Cancel"), this)),
-      help_(new QPushButton(tr("&Help"), this)) {
+      buttonRow_(buttonRow({})),
+      select_(namedButton(tr("&Select"), this)),
+      cancel_(namedButton(tr("&Cancel"), this)),
+      help_(namedButton(tr("&Help"), this)) {
   setModal(true);
   tabs_->setAccessibleName(tr("Pages"));
   tabs_->tabBar()->setAccessibleName(tr("Pages"));
-  select_->setAccessibleName(tr("Select"));
-  cancel_->setAccessibleName(tr("Cancel"));
-  help_->setAccessibleName(tr("Help"));
   select_->setDefault(true);
   select_->setEnabled(false);
 
-  buttonRow_->addStretch();
   buttonRow_->addWidget(select_);
   buttonRow_->addWidget(cancel_);
   buttonRow_->addWidget(help_);
@@ -50,6 +50,19 @@ void ViewerSheet::showEvent(QShowEvent* event) {
     if (width() < tabsWidth) resize(tabsWidth, height());
   }
   QDialog::showEvent(event);
+}
+
+void ViewerSheet::connectCodeList(QListView* list, QString* selected) {
+  connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, list, selected] {
+    const QString code = selectedCode(*list);
+    if (code.isEmpty()) return;
+    *selected = code;
+    select_->setEnabled(true);
+  });
+  connect(list, &QListView::doubleClicked, this, [this](const QModelIndex& row) {
+    const QString code = row.data(CodeLinesModel::CodeRole).toString();
+    if (!code.isEmpty()) emit showCodeTextRequested(code);
+  });
 }
 
 void ViewerSheet::putCancelFirst() {

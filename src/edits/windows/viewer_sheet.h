@@ -6,6 +6,7 @@
 #include <QString>
 
 class QHBoxLayout;
+class QListView;
 class QPushButton;
 class QTabWidget;
 
@@ -35,6 +36,9 @@ class ViewerSheet : public QDialog {
   void setHelpTopic(const QString& topic) { helpTopic_ = topic; }
   // Called before any button's command runs and when the sheet is closed.
   virtual void rememberState() {}
+  // A list of code lines: its selected line's code goes to `*selected` and enables Select; a
+  // double click asks for its code at once (the sheet stays open).
+  void connectCodeList(QListView* list, QString* selected);
   // Orders the buttons Cancel, Select, Help.
   void putCancelFirst();
   // The first showing widens the sheet so that every page's tab is in view.

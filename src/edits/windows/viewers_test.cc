@@ -16,7 +16,7 @@
 
 #include "edits/cci.h"
 #include "edits/code_notes.h"
-#include "edits/testing/edits_world.h"
+#include "edits/testing/world_test.h"
 #include "edits/windows/annotation_dialog.h"
 #include "edits/windows/cci_sheet.h"
 #include "edits/windows/crosscode_sheet.h"
@@ -46,7 +46,7 @@ kes::store::DrgNode drg(int number, const char* title, int mdc) {
   return node;
 }
 
-class ViewersTest : public ::testing::Test {
+class ViewersTest : public kes::edits::testing::WorldTest {
  protected:
   ViewersTest() {
     auto visit = described("99201", "Office visit new");
@@ -73,10 +73,6 @@ class ViewersTest : public ::testing::Test {
     world.writePrimaryPx({{code("11001"), {PrimaryPxEntry{code("11000"), code("11000")},
                                            PrimaryPxEntry{code("10060"), code("10060")}}}});
   }
-
-  kes::test::TempDir dir;
-  kes::test::RecordingSink sink;
-  kes::edits::testing::EditsWorld world{dir.path()};
 };
 
 QStringList captions(const QTabWidget& tabs) {
