@@ -1,6 +1,7 @@
 #include "edits/windows/modifiers_window.h"
 
 #include <QHideEvent>
+#include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -36,10 +37,12 @@ void ModifiersWindow::showCode(const PackedCode& code) {
   std::vector<QStringList> rows;
   for (const ModifierRow& row : content.rows)
     rows.push_back({kes::ui::fromData(row.modifier), kes::ui::fromData(row.description)});
-  QAbstractItemModel* old = list_->model();
+  QAbstractItemModel* oldModel = list_->model();
+  QItemSelectionModel* oldSelection = list_->selectionModel();
   setupTable(*list_, new TextTableModel({tr("Modifier"), tr("Description")}, std::move(rows), list_),
              tr("Modifiers"), {50, 400});
-  delete old;
+  delete oldSelection;  // the view leaves the old selection model to its owner
+  delete oldModel;
 }
 
 void ModifiersWindow::hideEvent(QHideEvent* event) {

@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
   }
   {
     NotesSheet sheet(notes, icd10("E11.9"), false);
-    ok &= shoot(sheet, "edits_icd10_notes");
+    ok &= shoot(sheet, "edits_icd10_notes", 1);
   }
   {
     NotesSheet sheet(notes, PackedCode::FromText("250.00"), false);
