@@ -25,9 +25,9 @@ std::string field(const uint8_t* p, size_t width) {
   return std::string(text, strnlen(text, width));
 }
 
-std::string format(const char* spec, double value) {
+std::string format(const char* pattern, double value) {
   char text[64];
-  std::snprintf(text, sizeof text, spec, value);
+  std::snprintf(text, sizeof text, pattern, value);
   return text;
 }
 
