@@ -20,6 +20,9 @@ int main(int argc, char** argv) {
   app.add_option("--supplement", options.supplementFile,
                  "licensed supplement file (default: the invented sample)")
       ->check(CLI::ExistingFile);
+  app.add_option("--ncci", options.ncciFile,
+                 "manifest of licensed NCCI edit tables (default: the invented sample)")
+      ->check(CLI::ExistingFile);
   CLI11_PARSE(app, argc, argv);
 
   auto start = std::chrono::steady_clock::now();

@@ -21,6 +21,10 @@ std::filesystem::path sampleSupplementFile() {
   return fs::path(KESDATA_SAMPLES_DIR) / "supplement_sample.txt";
 }
 
+std::filesystem::path sampleNcciManifest() {
+  return fs::path(KESDATA_SAMPLES_DIR) / "ncci" / "ncci_sample.txt";
+}
+
 bool runStages(CompileContext& ctx, CodeModel& model, int beforeOrder) {
   std::vector<Stage> ordered = stages();
   std::stable_sort(ordered.begin(), ordered.end(),
@@ -137,6 +141,7 @@ bool compileDataFolder(const CompileOptions& options, Report& report) {
   ctx.cptFile = options.cptFile.empty() ? sampleCptFile() : options.cptFile;
   ctx.supplementFile =
       options.supplementFile.empty() ? sampleSupplementFile() : options.supplementFile;
+  ctx.ncciFile = options.ncciFile.empty() ? sampleNcciManifest() : options.ncciFile;
   ctx.outDir = staging;
   ctx.report = &report;
   CodeModel model;

@@ -15,6 +15,7 @@ struct CompileOptions {
   std::filesystem::path outDir;          // the data folder to build or replace
   std::filesystem::path cptFile;         // empty: the invented sample
   std::filesystem::path supplementFile;  // empty: the invented sample
+  std::filesystem::path ncciFile;        // empty: the invented sample
 };
 
 // Runs every stage whose order is below `beforeOrder`, in order (ties keep registration
@@ -37,5 +38,6 @@ bool compileDataFolder(const CompileOptions& options, Report& report);
 // The invented samples shipped with the compiler.
 std::filesystem::path sampleCptFile();
 std::filesystem::path sampleSupplementFile();
+std::filesystem::path sampleNcciManifest();
 
 }  // namespace kesdata
