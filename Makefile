@@ -21,8 +21,12 @@ build: configure
 data: build
 	@$(PROG)/kesdata --sources $(SOURCES) --out $(PROG)/data
 
+# The lookup window in All Codes mode; off-screen, searched and confirmed by itself when
+# there is no display.
 run: data
-	@$(PROG)/kes --dir $(PROG) show E11.9
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then $(PROG)/kes-window --dir $(PROG) --mode 10; \
+	else echo "run: no display, so the lookup window runs off-screen with --demo"; \
+	  $(PROG)/kes-window --dir $(PROG) --mode 10 --demo; fi
 
 test: data
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
