@@ -60,8 +60,10 @@ ColorCodeListPage::ColorCodeListPage(const ColorList& list, int findLength, QWid
       item->setText(0, code);
       item->setText(1, ui::fromData(secondColumnText(list, entry)));
       item->setText(2, ui::fromData(description));
+      item->setToolTip(2, item->text(2));
     } else {
       item->setText(0, code + QLatin1Char(' ') + ui::fromData(description));
+      item->setToolTip(0, item->text(0));
     }
     items.append(item);
   }
@@ -162,7 +164,7 @@ ColorCodeListsSheet::ColorCodeListsSheet(ColorBook book, std::vector<ColorList> 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(tabs_);
   layout->addWidget(buttons);
-  resize(640, 460);
+  resize(760, 480);
 }
 
 ColorCodeListPage* ColorCodeListsSheet::page(int index) const {

@@ -28,7 +28,7 @@ CodeHistoryDialog::CodeHistoryDialog(const MCodeHistory& history, QWidget* paren
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(list_);
   layout->addWidget(buttons);
-  resize(480, 320);
+  resize(620, 360);
 }
 
 void CodeHistoryDialog::accept() {

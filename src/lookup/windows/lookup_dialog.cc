@@ -83,6 +83,25 @@ QPushButton* makeButton(const QString& text, QWidget* parent) {
   return button;
 }
 
+// A read-only field that wraps a long description instead of cutting it, and can be selected
+// and copied from the keyboard.
+QLabel* makeCodeField(QWidget* parent, const QString& name) {
+  auto* field = new QLabel(parent);
+  field->setWordWrap(true);
+  field->setFrameShape(QFrame::StyledPanel);
+  field->setFrameShadow(QFrame::Sunken);
+  field->setBackgroundRole(QPalette::Base);
+  field->setAutoFillBackground(true);
+  field->setTextFormat(Qt::PlainText);
+  field->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  field->setFocusPolicy(Qt::TabFocus);
+  field->setMargin(3);
+  field->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  field->setMinimumHeight(2 * field->fontMetrics().lineSpacing() + 10);
+  field->setAccessibleName(name);
+  return field;
+}
+
 QLineEdit* makeReadOnly(QWidget* parent, const QString& name) {
   auto* edit = new QLineEdit(parent);
   edit->setReadOnly(true);
@@ -119,8 +138,8 @@ void MBaseDialog::buildWindow() {
   auto* codes = new QHBoxLayout;
   auto* source = new QGroupBox(tr("Code Searched/ Selected (Source)"), this);
   auto* target = new QGroupBox(tr("Mapped Code Selected (Target)"), this);
-  sourceEdit_ = makeReadOnly(source, source->title());
-  targetEdit_ = makeReadOnly(target, target->title());
+  sourceEdit_ = makeCodeField(source, source->title());
+  targetEdit_ = makeCodeField(target, target->title());
   (new QVBoxLayout(source))->addWidget(sourceEdit_);
   (new QVBoxLayout(target))->addWidget(targetEdit_);
   codes->addWidget(source, 3);
@@ -543,7 +562,6 @@ void MBaseDialog::selectLine(int row) {
     ok_->setEnabled(false);
   } else {
     sourceEdit_->setText(ui::fromData(selectedCode_ + " - " + selectedDescription_));
-    sourceEdit_->setCursorPosition(0);
     ok_->setEnabled(true);
     codeHistory().add(code, selectedCode_, selectedDescription_);
   }
@@ -575,7 +593,6 @@ void MBaseDialog::setSearchText(const QString& text) { searchEdit_->setText(text
 
 void MBaseDialog::setMappedCodeText(const QString& text) {
   targetEdit_->setText(text);
-  targetEdit_->setCursorPosition(0);
 }
 
 void MBaseDialog::openHistory() {

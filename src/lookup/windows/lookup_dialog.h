@@ -71,8 +71,9 @@ class MBaseDialog final : public QDialog {
   uint32_t indexHitTypes() const { return indexHitTypes_; }
   const kes::search::MResultTree& resultTree() const { return results_; }
   QLineEdit& searchEdit() const { return *searchEdit_; }
-  QLineEdit& sourceEdit() const { return *sourceEdit_; }
-  QLineEdit& targetEdit() const { return *targetEdit_; }
+  // The selected (source) and mapped (target) code with its description.
+  QLabel& sourceEdit() const { return *sourceEdit_; }
+  QLabel& targetEdit() const { return *targetEdit_; }
   QLineEdit& totalMatches() const { return *totalMatches_; }
   kes::search::MResultTreeView& treeView() const { return *tree_; }
   kes::display::MTabularList& tabularList() const { return *tabular_; }
@@ -160,8 +161,8 @@ class MBaseDialog final : public QDialog {
   kes::search::MResultTree results_;
 
   QLineEdit* searchEdit_ = nullptr;
-  QLineEdit* sourceEdit_ = nullptr;
-  QLineEdit* targetEdit_ = nullptr;
+  QLabel* sourceEdit_ = nullptr;
+  QLabel* targetEdit_ = nullptr;
   QLineEdit* totalMatches_ = nullptr;
   std::map<uint32_t, QCheckBox*> filterBoxes_;
   kes::search::MResultTreeView* tree_ = nullptr;

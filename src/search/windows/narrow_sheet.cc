@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -46,6 +47,9 @@ NarrowPS::NarrowPS(uint32_t mask, QWidget* parent)
     scroll->setWidget(page);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // As wide as the longest section name, so that the explanation wraps inside the page.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setMinimumWidth(page->sizeHint().width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
     tabs_->addTab(scroll, ui::fromData(pages[p].title));
   }
   ui::restoreActivePage(*tabs_, keys::kSheetSpecifyCodeType);
@@ -61,7 +65,7 @@ NarrowPS::NarrowPS(uint32_t mask, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(tabs_);
   layout->addWidget(buttons);
-  resize(520, 520);
+  resize(sizeHint().width(), 560);
 }
 
 QCheckBox* NarrowPS::boxOf(uint32_t bit) const {

@@ -3,6 +3,10 @@
 #include <QActionGroup>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QResizeEvent>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <algorithm>
 
 #include "display/deleted_codes.h"
 #include "display/windows/deleted_codes_sheet.h"
@@ -11,13 +15,46 @@
 #include "settings/settings_keys.h"
 
 namespace kes::search {
+namespace {
+
+// Rows as tall as their caption wrapped to the width the tree gives them (the stock delegate
+// does not know that width when it sizes a row, so long captions were cut).
+class WrappingDelegate final : public QStyledItemDelegate {
+ public:
+  explicit WrappingDelegate(QTreeView& view) : QStyledItemDelegate(&view), view_(view) {}
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    int depth = 1;
+    for (QModelIndex p = index.parent(); p.isValid(); p = p.parent()) ++depth;
+    const int margin = 2 * (view_.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view_) + 1);
+    const int width = std::max(80, view_.viewport()->width() - depth * view_.indentation() - margin);
+    const QRect text = option.fontMetrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap,
+                                                       index.data(Qt::DisplayRole).toString());
+    return QSize(width, text.height() + 4);
+  }
+
+ private:
+  QTreeView& view_;
+};
+
+}  // namespace
 
 MResultTreeView::MResultTreeView(QWidget* parent) : QTreeView(parent), model_(new ResultTreeModel(this)) {
   setModel(model_);
   setHeaderHidden(true);
-  setUniformRowHeights(true);
+  // Long descriptions wrap onto further lines instead of being cut off.
+  setWordWrap(true);
+  setTextElideMode(Qt::ElideNone);
+  setUniformRowHeights(false);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setAccessibleName(tr("Tabular Results"));
+  setItemDelegate(new WrappingDelegate(*this));
+}
+
+void MResultTreeView::resizeEvent(QResizeEvent* event) {
+  const int before = viewport()->width();
+  QTreeView::resizeEvent(event);
+  if (viewport()->width() != before) scheduleDelayedItemsLayout();  // the rows wrap anew
 }
 
 void MResultTreeView::showTree(const TreeModel* tree) {

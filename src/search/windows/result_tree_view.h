@@ -38,6 +38,7 @@ class MResultTreeView final : public QTreeView {
 
  protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   ResultTreeModel* model_;

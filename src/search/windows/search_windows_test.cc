@@ -74,10 +74,12 @@ TEST(SpellCheck, ChangeAndIgnoreEachReportedWord) {
   const std::vector<std::string> report = {"*DIABETSE", "DIABETES", "DIABETIC", "*ULSER", "ULCER"};
   MSpellingDlg dialog("DIABETSE FOOT ULSER", report);
   EXPECT_EQ(dialog.queryEdit().selectedText(), "DIABETSE");
-  EXPECT_FALSE(dialog.changeButton().isEnabled());
   ASSERT_EQ(dialog.suggestionList().count(), 2);
-  dialog.suggestionList().setCurrentRow(0);
+  EXPECT_EQ(dialog.suggestionList().currentRow(), 0);  // the closest suggestion is chosen
   EXPECT_TRUE(dialog.changeButton().isEnabled());
+  dialog.suggestionList().setCurrentRow(-1);
+  EXPECT_FALSE(dialog.changeButton().isEnabled());
+  dialog.suggestionList().setCurrentRow(0);
   dialog.changeButton().click();
   EXPECT_EQ(dialog.queryEdit().selectedText(), "ULSER");
   EXPECT_EQ(dialog.suggestionList().item(0)->text(), "ULCER");

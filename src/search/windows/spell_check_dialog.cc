@@ -68,6 +68,8 @@ void MSpellingDlg::showCurrent() {
   change_->setEnabled(false);
   if (session_.done()) return;
   for (const auto& s : session_.suggestions()) suggestions_->addItem(ui::fromData(s));
+  // The closest suggestion is chosen already: Enter or Change takes it.
+  if (suggestions_->count() > 0) suggestions_->setCurrentRow(0);
   const auto [at, length] = session_.selection();
   if (at != std::string::npos) edit_->setSelection(static_cast<int>(at), static_cast<int>(length));
   suggestions_->setFocus();
