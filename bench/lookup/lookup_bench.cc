@@ -109,16 +109,20 @@ void BM_ConstructAndShow(benchmark::State& state) {
 }
 BENCHMARK(BM_ConstructAndShow)->Unit(benchmark::kMillisecond);
 
+// One code of each book; S72.001A has the largest category of the data (S72, about 1,800 lines).
+const char* const kTypedCodes[] = {"E11.621", "S72.001A", "250.00", "99201", "J1234", "45.13"};
+
 void BM_TypedCodeToListing(benchmark::State& state) {
   auto dialog = shownDialog(10);
-  const QString codes[] = {"E11.621", "S72.001A", "250.00", "99201", "J1234", "45.13"};
-  size_t i = 0;
+  const QString code = QString::fromLatin1(kTypedCodes[state.range(0)]);
+  state.SetLabel(code.toStdString());
   for (auto _ : state) {
-    search(*dialog, codes[i++ % std::size(codes)]);
+    search(*dialog, code);
     benchmark::DoNotOptimize(dialog->tabularList().model().rowCount());
   }
+  state.counters["lines"] = dialog->tabularList().model().rowCount();
 }
-BENCHMARK(BM_TypedCodeToListing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypedCodeToListing)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 void BM_FreeTextToTree(benchmark::State& state) {
   size_t skipped = 0;

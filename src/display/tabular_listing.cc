@@ -135,6 +135,7 @@ std::string nextIcd10Candidate(const std::string& from, bool next) {
 
 void TabularListing::clear() {
   rows_.clear();
+  headings_.clear();
   selected_ = -1;
 }
 
@@ -156,6 +157,7 @@ int TabularListing::showCode(std::string_view codeText) {
 
 int TabularListing::fillProcedure(const PackedCode& code, const std::string& requested) {
   g_index->SelectTabular(code);
+  headings_ = selectedSectionHeadings();
   const int count = g_index->TabularLineCount();
   for (int i = 0; i < count; ++i) {
     const std::string* line = g_index->TabularLine(i);
@@ -194,6 +196,7 @@ int TabularListing::fillProcedure(const PackedCode& code, const std::string& req
 
 int TabularListing::fillIcd(const PackedCode& code, const std::string& requested) {
   g_index->SelectTabular(code);
+  headings_ = selectedSectionHeadings();
   const int count = g_index->TabularLineCount();
   for (int i = 0; i < count; ++i) {
     const std::string* line = g_index->TabularLine(i);
@@ -362,7 +365,8 @@ std::vector<std::string> wrapText(std::string_view text, int width, const Measur
   const int space = measure(" ");
   size_t pos = 0;
   while (pos < text.size()) {
-    const size_t end = std::min(text.find_first_of(" \t", pos), text.size());
+    size_t end = pos;
+    while (end < text.size() && text[end] != ' ' && text[end] != '\t') ++end;
     const std::string_view word = text.substr(pos, end - pos);
     pos = end + 1;
     if (word.empty()) continue;
@@ -392,9 +396,14 @@ int rowTextMargin(uint32_t codeType, int indent, int codeColumnWidth) {
 }
 
 std::vector<HeadingEntry> sectionHeadings(const PackedCode& code) {
-  std::vector<HeadingEntry> entries;
-  if (!g_index || !code.IsValid()) return entries;
+  if (!g_index || !code.IsValid()) return {};
   g_index->SelectTabular(code);
+  return selectedSectionHeadings();
+}
+
+std::vector<HeadingEntry> selectedSectionHeadings() {
+  std::vector<HeadingEntry> entries;
+  if (!g_index) return entries;
   const int count = g_index->TabularHeaderLineCount();
   for (int i = 0; i < count; ++i) {
     const std::string* line = g_index->TabularHeaderLine(i);

@@ -17,6 +17,11 @@
 
 namespace kes::display {
 
+struct HeadingEntry {
+  std::string text;  // the header line's text after its last tab
+  int style = 0;     // the line's number among the section's header lines, from 1
+};
+
 struct TabularRow {
   std::string text;  // ICD: "code<TAB>description" or a note; CPT/HCPCS: "code description"
   LineHeader header;
@@ -46,6 +51,8 @@ class TabularListing {
   std::string lineText(int row, bool description) const;
 
   const std::vector<TabularRow>& rows() const { return rows_; }
+  // The headings of the shown section, read with its lines.
+  const std::vector<HeadingEntry>& headings() const { return headings_; }
   int selectedRow() const { return selected_; }
   void setSelectedRow(int row) { selected_ = row >= 0 && row < static_cast<int>(rows_.size()) ? row : -1; }
   // The code type of the book shown (0 before the first fill).
@@ -63,6 +70,7 @@ class TabularListing {
   bool showIfPresent(const std::string& candidate);
 
   std::vector<TabularRow> rows_;
+  std::vector<HeadingEntry> headings_;
   int selected_ = -1;
   uint32_t codeType_ = 0;
   std::string current_;
@@ -97,12 +105,10 @@ int rowTextMargin(uint32_t codeType, int indent, int codeColumnWidth);
 
 // ---- The section headings drop-down.
 
-struct HeadingEntry {
-  std::string text;  // the header line's text after its last tab
-  int style = 0;     // the line's number among the section's header lines, from 1
-};
 // The headings of `code`'s section, in order; the drop-down selects the last.
 std::vector<HeadingEntry> sectionHeadings(const PackedCode& code);
+// The same of the section g_index has selected.
+std::vector<HeadingEntry> selectedSectionHeadings();
 
 // ---- Copying.
 

@@ -39,10 +39,12 @@ TabularHeader::TabularHeader(QWidget* parent) : QComboBox(parent) {
   setMinimumContentsLength(20);
 }
 
-void TabularHeader::showHeadings(const PackedCode& code) {
+void TabularHeader::showHeadings(const PackedCode& code) { showHeadings(sectionHeadings(code)); }
+
+void TabularHeader::showHeadings(const std::vector<HeadingEntry>& headings) {
   auto* items = static_cast<QStandardItemModel*>(model());
   items->clear();
-  for (const HeadingEntry& entry : sectionHeadings(code)) {
+  for (const HeadingEntry& entry : headings) {
     auto* item = new QStandardItem(ui::fromData(entry.text));
     item->setToolTip(item->text());
     applyStyle(*item, entry.style, font());

@@ -4,7 +4,10 @@
 
 #include <QComboBox>
 
+#include <vector>
+
 #include "codes/packed_code.h"
+#include "display/tabular_listing.h"
 
 namespace kes::display {
 
@@ -15,6 +18,8 @@ class TabularHeader final : public QComboBox {
   explicit TabularHeader(QWidget* parent = nullptr);
   // Fills the drop-down with the headings of `code`'s section and selects the last.
   void showHeadings(const PackedCode& code);
+  // The same from headings already read (the listing reads them with its lines).
+  void showHeadings(const std::vector<HeadingEntry>& headings);
 };
 
 }  // namespace kes::display

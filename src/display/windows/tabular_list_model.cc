@@ -3,7 +3,7 @@
 #include <QFontMetrics>
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <array>
 
 #include "ui/text_codec.h"
 
@@ -95,11 +95,17 @@ void TabularListModel::relayout() {
   const QFontMetrics metrics(font_);
   lineHeight_ = int(std::ceil(metrics.height() * 1.2));
   codeColumn_ = QFontMetrics(boldFont()).horizontalAdvance(QString::fromLatin1(kCodeColumnText));
-  std::unordered_map<std::string, int> widths;  // words repeat a lot within a section
-  const MeasureText measure = [&](std::string_view word) {
-    auto [it, added] = widths.try_emplace(std::string(word), 0);
-    if (added) it->second = metrics.horizontalAdvance(ui::fromData(word));
-    return it->second;
+  // Widths from a table of the code page's characters: no text shaping per word. Kerning can
+  // make a drawn word a little narrower or wider, so a small part of the width is kept free.
+  std::array<int, 256> advance{};
+  for (int c = 0; c < 256; ++c) {
+    const char byte = static_cast<char>(c);
+    advance[size_t(c)] = metrics.horizontalAdvance(ui::fromData(std::string_view(&byte, 1)));
+  }
+  const MeasureText measure = [&advance](std::string_view word) {
+    int width = 0;
+    for (char c : word) width += advance[static_cast<unsigned char>(c)];
+    return width + width / 50;
   };
   const uint32_t type = listing_.codeType();
   const bool icd = isIcdType(type);

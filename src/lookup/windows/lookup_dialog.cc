@@ -547,7 +547,7 @@ void MBaseDialog::selectLine(int row) {
   if (!code.IsValid()) return;
   currentCode_ = code;
   legend_->showColorCodes(code, tabular_->selectedHeader(), false);
-  headings_->showHeadings(code);
+  headings_->showHeadings(tabular_->listing().headings());  // the section of the line
   selectedCode_ = code.ToText();
   selectedDescription_ = GetDescription(code);
   if (selectedDescription_.find(kNoDescription) != std::string::npos) selectedDescription_.clear();
