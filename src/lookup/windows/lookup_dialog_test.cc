@@ -253,6 +253,27 @@ TEST_F(LookupWindow, NoResultsAndTooManyResults) {
   EXPECT_EQ(dialog->searchEdit().text(), "REPAIR ");
 }
 
+// Numbers are not words of the word search, but the ICD-10-CM index has entries for "5".
+TEST_F(LookupWindow, IndexOnlyHitsOfferTheIndexResults) {
+  open(8);
+  Modal alert, sheet;
+  QStringList pages;
+  whenModal(alert, [&](QWidget& w) {
+    whenModal(sheet, [&](QWidget& s) {
+      auto& index = static_cast<kes::search::MIndexResultPS&>(s);
+      for (int i = 0; i < index.tabs().count(); ++i) pages << index.tabs().tabText(i);
+      closeModal(s);
+    });
+    buttonNamed(w, "&Index Results")->click();
+  });
+  type("5 5");
+  EXPECT_EQ(alert.title, "Results Alert");
+  EXPECT_EQ(dialog->indexHitTypes(), uint32_t(CT_ICD10CM));
+  EXPECT_EQ(sheet.title, "Index Listing");
+  EXPECT_EQ(pages, QStringList{"ICD-10-CM"});
+  EXPECT_TRUE(dialog->indexLink().isEnabled());
+}
+
 TEST_F(LookupWindow, TypeFilterNarrowingAndRevert) {
   open(10);
   type("fracture femur");
