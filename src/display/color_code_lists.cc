@@ -25,73 +25,50 @@ struct ListSpec {
   Membership member;
 };
 
-int changeIn(uint32_t change, uint32_t a, uint32_t b) { return change == a || change == b ? 1 : 0; }
+// W1 bits low-high holding one of `values`: the value itself goes to the second column.
+Membership fieldIn(int low, int high, std::initializer_list<uint32_t> values) {
+  std::vector<uint32_t> accepted(values);
+  return [=](const LineHeader& h) {
+    const uint32_t v = bits(h.w1, low, high);
+    return std::find(accepted.begin(), accepted.end(), v) != accepted.end() ? static_cast<int>(v) : 0;
+  };
+}
+// The same for a list without a second column.
+Membership fieldIs(int low, int high, std::initializer_list<uint32_t> values) {
+  Membership in = fieldIn(low, high, values);
+  return [in](const LineHeader& h) { return in(h) ? 1 : 0; };
+}
+Membership bitSet(int n) {
+  return [n](const LineHeader& h) { return bit(h.w1, n) ? 1 : 0; };
+}
 
 const std::vector<ListSpec>& specsOf(ColorBook book) {
+  using C = SecondColumn;
   static const std::vector<ListSpec> cpt = {
-      {"New", SecondColumn::None, [](const LineHeader& h) { return changeIn(bits(h.w1, 0, 6), 1, 3); }},
-      {"Revised", SecondColumn::None, [](const LineHeader& h) { return changeIn(bits(h.w1, 0, 6), 2, 4); }},
-      {"Reinstated", SecondColumn::None, [](const LineHeader& h) { return changeIn(bits(h.w1, 0, 6), 5, 6); }},
-      {"Resequenced", SecondColumn::None, [](const LineHeader& h) { return bit(h.w1, 25) ? 1 : 0; }},
-      {"Add-on", SecondColumn::Type,
-       [](const LineHeader& h) {
-         uint32_t v = bits(h.w1, 10, 11);
-         return v == 1 || v == 2 ? static_cast<int>(v) : 0;
-       }},
-      {"-51 Exempt", SecondColumn::None, [](const LineHeader& h) { return bit(h.w1, 9) ? 1 : 0; }},
+      {"New", C::None, fieldIs(0, 6, {1, 3})},        {"Revised", C::None, fieldIs(0, 6, {2, 4})},
+      {"Reinstated", C::None, fieldIs(0, 6, {5, 6})}, {"Resequenced", C::None, bitSet(25)},
+      {"Add-on", C::Type, fieldIn(10, 11, {1, 2})},   {"-51 Exempt", C::None, bitSet(9)},
   };
   static const std::vector<ListSpec> hcpcs = {
-      {"New", SecondColumn::None, [](const LineHeader& h) { return changeIn(bits(h.w1, 0, 6), 1, 3); }},
-      {"Revised", SecondColumn::None, [](const LineHeader& h) { return changeIn(bits(h.w1, 0, 6), 2, 4); }},
-      {"Reinstated", SecondColumn::None, [](const LineHeader& h) { return changeIn(bits(h.w1, 0, 6), 5, 6); }},
-      {"Quantity", SecondColumn::None, [](const LineHeader& h) { return bit(h.w1, 31) ? 1 : 0; }},
-      {"Medicare", SecondColumn::Coverage,
-       [](const LineHeader& h) {
-         if (bit(h.w1, 26)) return 3;  // the policy bit takes precedence
-         uint32_t v = bits(h.w1, 27, 30);
-         return v == 1 || v == 2 || v == 4 ? static_cast<int>(v) : 0;
+      {"New", C::None, fieldIs(0, 6, {1, 3})},
+      {"Revised", C::None, fieldIs(0, 6, {2, 4})},
+      {"Reinstated", C::None, fieldIs(0, 6, {5, 6})},
+      {"Quantity", C::None, bitSet(31)},
+      {"Medicare", C::Coverage,
+       [coverage = fieldIn(27, 30, {1, 2, 4})](const LineHeader& h) {
+         return bit(h.w1, 26) ? 3 : coverage(h);  // the policy bit takes precedence
        }},
   };
   static const std::vector<ListSpec> icd9 = {
-      {"New", SecondColumn::None, [](const LineHeader& h) { return changeIn(bits(h.w1, 3, 6), 1, 3); }},
-      {"Revised", SecondColumn::None, [](const LineHeader& h) { return changeIn(bits(h.w1, 3, 6), 2, 4); }},
-      {"CC", SecondColumn::None, [](const LineHeader& h) { return bit(h.w1, 12) ? 1 : 0; }},
-      {"OR", SecondColumn::None, [](const LineHeader& h) { return bit(h.w1, 19) || bit(h.w1, 20) ? 1 : 0; }},
-      {"Age", SecondColumn::Age,
-       [](const LineHeader& h) {
-         uint32_t v = bits(h.w1, 7, 9);
-         return v >= 1 && v <= 4 ? static_cast<int>(v) : 0;
-       }},
-      {"Sex", SecondColumn::Sex,
-       [](const LineHeader& h) {
-         uint32_t v = bits(h.w1, 10, 11);
-         return v == 1 || v == 2 ? static_cast<int>(v) : 0;
-       }},
-      {"Medicare", SecondColumn::Coverage,
-       [](const LineHeader& h) {
-         uint32_t v = bits(h.w1, 21, 22);
-         return v == 1 || v == 2 ? static_cast<int>(v) : 0;
-       }},
+      {"New", C::None, fieldIs(3, 6, {1, 3})},        {"Revised", C::None, fieldIs(3, 6, {2, 4})},
+      {"CC", C::None, bitSet(12)},                     {"OR", C::None, fieldIs(19, 20, {1, 2, 3})},
+      {"Age", C::Age, fieldIn(7, 9, {1, 2, 3, 4})},   {"Sex", C::Sex, fieldIn(10, 11, {1, 2})},
+      {"Medicare", C::Coverage, fieldIn(21, 22, {1, 2})},
   };
   static const std::vector<ListSpec> icd10 = {
-      {"New", SecondColumn::None, [](const LineHeader& h) { return changeIn(bits(h.w1, 0, 6), 1, 3); }},
-      {"Revised", SecondColumn::None, [](const LineHeader& h) { return changeIn(bits(h.w1, 0, 6), 2, 4); }},
-      {"CC", SecondColumn::None, [](const LineHeader& h) { return bit(h.w1, 21) ? 1 : 0; }},
-      {"Age", SecondColumn::Age,
-       [](const LineHeader& h) {
-         uint32_t v = bits(h.w1, 15, 18);
-         return v >= 1 && v <= 4 ? static_cast<int>(v) : 0;
-       }},
-      {"Sex", SecondColumn::Sex,
-       [](const LineHeader& h) {
-         uint32_t v = bits(h.w1, 19, 20);
-         return v == 1 || v == 2 ? static_cast<int>(v) : 0;
-       }},
-      {"Manifestation", SecondColumn::Date,
-       [](const LineHeader& h) {
-         uint32_t v = bits(h.w1, 23, 24);
-         return v == 1 || v == 2 ? static_cast<int>(v) : 0;
-       }},
+      {"New", C::None, fieldIs(0, 6, {1, 3})},         {"Revised", C::None, fieldIs(0, 6, {2, 4})},
+      {"CC", C::None, bitSet(21)},                      {"Age", C::Age, fieldIn(15, 18, {1, 2, 3, 4})},
+      {"Sex", C::Sex, fieldIn(19, 20, {1, 2})},        {"Manifestation", C::Date, fieldIn(23, 24, {1, 2})},
   };
   switch (book) {
     case ColorBook::Cpt: return cpt;

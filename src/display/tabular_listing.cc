@@ -155,17 +155,26 @@ int TabularListing::showCode(std::string_view codeText) {
   return type == CT_CPT || type == CT_HCPCS ? fillProcedure(code, requested) : fillIcd(code, requested);
 }
 
-int TabularListing::fillProcedure(const PackedCode& code, const std::string& requested) {
+// Selects the code's section in the store and hands each listing line to `take` (the store
+// keeps only the last selection, so everything is read at once).
+void TabularListing::readSection(const PackedCode& code,
+                                 const std::function<void(int, const std::string&, const LineHeader&)>& take) {
   g_index->SelectTabular(code);
   headings_ = selectedSectionHeadings();
   const int count = g_index->TabularLineCount();
   for (int i = 0; i < count; ++i) {
     const std::string* line = g_index->TabularLine(i);
     const LineHeader* header = g_index->TabularLineHeader(i);
-    if (!line || !header) continue;
-    if (i == 0 && line->size() >= 7) current_ = line->substr(2, 5);
+    if (line && header) take(i, *line, *header);
+  }
+}
+
+int TabularListing::fillProcedure(const PackedCode& code, const std::string& requested) {
+  readSection(code, [&](int i, const std::string& stored, const LineHeader& header) {
+    const std::string* line = &stored;
+    if (i == 0 && line->size() >= 7) current_ = line->substr(2, 5);  // the section's first code
     TabularRow row;
-    row.header = *header;
+    row.header = header;
     if (line->find(kNoCodesFound) != std::string::npos) {
       row.text = *line;
       row.whole = true;
@@ -179,7 +188,7 @@ int TabularListing::fillProcedure(const PackedCode& code, const std::string& req
     }
     trimTrailing(row.text);
     rows_.push_back(std::move(row));
-  }
+  });
   if (rows_.empty()) return 0;
   selected_ = 0;
   int notBefore = -1;
@@ -195,16 +204,10 @@ int TabularListing::fillProcedure(const PackedCode& code, const std::string& req
 }
 
 int TabularListing::fillIcd(const PackedCode& code, const std::string& requested) {
-  g_index->SelectTabular(code);
-  headings_ = selectedSectionHeadings();
-  const int count = g_index->TabularLineCount();
-  for (int i = 0; i < count; ++i) {
-    const std::string* line = g_index->TabularLine(i);
-    const LineHeader* header = g_index->TabularLineHeader(i);
-    if (!line || !header) continue;
+  readSection(code, [&](int, const std::string& line, const LineHeader& header) {
     TabularRow row;
-    row.header = *header;
-    std::string_view text = *line;
+    row.header = header;
+    std::string_view text = line;
     if (!text.empty() && static_cast<uint8_t>(text[0]) >= 0x80) {
       row.flags = static_cast<uint8_t>(text[0]);
       text.remove_prefix(1);
@@ -214,7 +217,7 @@ int TabularListing::fillIcd(const PackedCode& code, const std::string& requested
     row.text = std::string(text.substr(indent));
     trimTrailing(row.text);
     rows_.push_back(std::move(row));
-  }
+  });
   if (rows_.empty()) return 0;
   selected_ = 0;
   const std::string wanted = toUpper(requested);

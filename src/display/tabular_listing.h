@@ -63,6 +63,8 @@ class TabularListing {
   void clear();
 
  private:
+  void readSection(const PackedCode& code,
+                   const std::function<void(int, const std::string&, const LineHeader&)>& take);
   int fillProcedure(const PackedCode& code, const std::string& requested);
   int fillIcd(const PackedCode& code, const std::string& requested);
   bool stepIcd(bool next);

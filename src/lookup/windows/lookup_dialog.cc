@@ -155,8 +155,6 @@ void MBaseDialog::buildWindow() {
   layout->addWidget(split, 1);
   layout->addWidget(buildCommandRow());
 
-  setTabOrder(searchEdit_, tree_);
-  setTabOrder(tree_, tabular_);
   resize(1040, 720);
 }
 
@@ -238,12 +236,13 @@ QWidget* MBaseDialog::buildDetailGroup() {
   headings_ = new kes::display::TabularHeader(detail);
   headings_->setAccessibleName(tr("Code Detail"));
   label->setBuddy(headings_);
+  // Created in the order of the window, which is the order Tab follows.
   tabular_ = new kes::display::MTabularList(detail);
+  previous_ = makeLink(tr("<< Previous section"), detail);
+  next_ = makeLink(tr("Next section >>"), detail);
   legend_ = new kes::display::ColorCodeList(detail);
   legend_->setMaximumHeight(fontMetrics().height() * 8);
   legend_->setMinimumHeight(fontMetrics().height() * 4);
-  previous_ = makeLink(tr("<< Previous section"), detail);
-  next_ = makeLink(tr("Next section >>"), detail);
   previous_->setEnabled(false);
   next_->setEnabled(false);
   auto* steps = new QHBoxLayout;
