@@ -66,33 +66,19 @@ TEST_F(TabularListingTest, ProcedureRowsSelectTheCodeOrTheNextOne) {
   EXPECT_EQ(listing.selectedRow(), 1);
 }
 
-TEST_F(TabularListingTest, Icd10SectionStepping) {
+// Missing categories are stepped over (F00 does not exist, so E89 is followed by F01); each
+// book wraps at its edges.
+TEST_F(TabularListingTest, IcdSectionSteppingSkipsGapsAndWraps) {
   struct Case {
     const char* from;
     bool next;
     const char* to;
   };
   const Case cases[] = {
-      {"A00", true, "A09"},  {"E89", true, "F01"},  // F00 does not exist: stepping goes on
-      {"Z99", true, "A00"},  {"A00", false, "Z99"}, {"F01", false, "E89"},
-      {"E11.9", true, "E89"}, {"V00.01#", false, "F01"},
-  };
-  for (const auto& c : cases) {
-    ASSERT_GT(listing.showCode(c.from), 0) << c.from;
-    EXPECT_TRUE(c.next ? listing.showNext() : listing.showPrevious()) << c.from;
-    EXPECT_EQ(firstCode(), c.to) << c.from << (c.next ? " next" : " previous");
-  }
-}
-
-TEST_F(TabularListingTest, Icd9SectionSteppingWrapsAtTheBooksEdges) {
-  struct Case {
-    const char* from;
-    bool next;
-    const char* to;
-  };
-  const Case cases[] = {
-      {"999", true, "V01"},  {"V91", true, "E800"},  {"E999", true, "001"},  {"001", false, "E999"},
-      {"V01", false, "999"}, {"E800", false, "V91"}, {"250.00", true, "999"},
+      {"A00", true, "A09"},   {"E89", true, "F01"},     {"Z99", true, "A00"},    {"A00", false, "Z99"},
+      {"F01", false, "E89"},  {"E11.9", true, "E89"},   {"V00.01#", false, "F01"}, {"999", true, "V01"},
+      {"V91", true, "E800"},  {"E999", true, "001"},    {"001", false, "E999"},  {"V01", false, "999"},
+      {"E800", false, "V91"}, {"250.00", true, "999"},
   };
   for (const auto& c : cases) {
     ASSERT_GT(listing.showCode(c.from), 0) << c.from;
