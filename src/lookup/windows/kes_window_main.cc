@@ -3,12 +3,14 @@
 // it searches, selects the first billable result, writes a screenshot and confirms.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTimer>
 #include <QTreeView>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <unistd.h>
 #include <string>
 
 #include "codes/code_seq.h"
@@ -27,6 +29,24 @@ struct Options {
   bool demo = false;
   QString text;
 };
+
+// The off-screen platform says on every window that it cannot pass size hints on; that is
+// nothing a user of the demo needs to read.
+QtMessageHandler standardHandler = nullptr;
+
+void quietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (message.contains(QLatin1String("does not support propagateSizeHints"))) return;
+  if (standardHandler) standardHandler(type, context, message);
+}
+
+// Qt wants a private runtime folder; without a session (a terminal, a build) there is none.
+void ensureRuntimeDir() {
+  if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) return;
+  const QString dir = QDir::temp().filePath(QStringLiteral("kes-runtime-%1").arg(getuid()));
+  QDir().mkpath(dir);
+  QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir));
+}
 
 int usage() {
   std::fprintf(stderr, "usage: kes-window [--dir DIR] [--mode N] [--demo] [TEXT]\n");
@@ -52,6 +72,8 @@ int main(int argc, char** argv) {
   if (!parse(argc, argv, options)) return usage();
   const bool noDisplay = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
   if (noDisplay && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qgetenv("QT_QPA_PLATFORM") == "offscreen") standardHandler = qInstallMessageHandler(quietOffscreen);
+  ensureRuntimeDir();
   QApplication app(argc, argv);
   QApplication::setApplicationDisplayName(QStringLiteral("Kestrix"));
 
