@@ -37,6 +37,7 @@ QtMessageHandler standardHandler = nullptr;
 void quietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (message.contains(QLatin1String("does not support propagateSizeHints"))) return;
   if (standardHandler) standardHandler(type, context, message);
+  else std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
 // Qt wants a private runtime folder; without a session (a terminal, a build) there is none.
