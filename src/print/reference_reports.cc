@@ -17,7 +17,9 @@ namespace {
 
 // Longer lines, with the code before them, would overflow the page and leave a word alone.
 constexpr size_t kPrimaryDescriptionWidth = 85;
-constexpr std::string_view kPrimaryDescriptionBreak = "\r\n\t\t";  // under the description
+// The code and its indent stay within the first tab stop, so one tab goes on under the
+// description.
+constexpr std::string_view kPrimaryDescriptionBreak = "\r\n\t";
 
 bool has(const PackedCode& code, uint32_t types) { return g_index && g_index->HasRecord(code, types); }
 

@@ -33,7 +33,7 @@ ReportContent annotationsReport(const PackedCode& code);
 ReportContent policiesReport(const PackedCode& code);
 
 // A primary procedure's description broken for the page: lines of at most 85 characters where
-// blanks allow, each break a CR LF and two tabs.
+// blanks allow, each break a CR LF and a tab.
 std::string wrapPrimaryDescription(std::string_view description);
 
 }  // namespace kes::print

@@ -48,10 +48,10 @@ TEST(PrimaryDescription, BrokenIntoLinesOfAtMost85Characters) {
   const std::string wrapped = wrapPrimaryDescription(words);
   std::vector<std::string> pieces;
   for (size_t start = 0;;) {
-    const size_t end = wrapped.find("\r\n\t\t", start);
+    const size_t end = wrapped.find("\r\n\t", start);
     pieces.push_back(wrapped.substr(start, end - start));
     if (end == std::string::npos) break;
-    start = end + 4;
+    start = end + 3;
   }
   ASSERT_EQ(pieces.size(), 3u);
   std::string joined;
