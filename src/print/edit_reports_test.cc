@@ -2,7 +2,10 @@
 // for a code, and the lines or records each one prints.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "print/reference_reports.h"
+#include "print/report_records.h"
 #include "print/report_table.h"
 #include "print/testing/report_world.h"
 #include "recording_sink.h"
@@ -146,6 +149,14 @@ TEST_F(EditReportsTest, ModifierAndCciRecordsUnderColumnHeaders) {
   EXPECT_EQ(texts(cci.data->records[1]), (Lines{"10060", "Unknown Reason", "Not Allowed", "Drainage"}));
   EXPECT_EQ(texts(cci.data->records[2]),
             (Lines{"99202", "Mutually Exclusive Procedures", "Allowed", "Office visit 2"}));
+}
+
+TEST_F(EditReportsTest, ARecordThatCannotBeReadGivesAMessageAndNoLines) {
+  const std::filesystem::path records = dir / "data" / "mdix.dat";
+  reports.world.writeFile("data/mdix.dat", std::string(std::filesystem::file_size(records), '\xFF'));
+  EXPECT_TRUE(build("99201", RB_CROSSCODES).lines.empty());
+  EXPECT_TRUE(build("250.00", RB_DRG).lines.empty());
+  EXPECT_EQ(sink.texts(), (Lines{kUnableToLoadData, kUnableToLoadData}));
 }
 
 TEST_F(EditReportsTest, ReportsWithoutTheirRecordGiveNothing) {
