@@ -123,6 +123,14 @@ class LongReportsTest : public EditReportsPdfTest {
     for (int i = 0; i < kDrgs; ++i)
       diabetes.drgs.push_back(edits::testing::drgNode(600 + i, "DRG title " + std::to_string(i), 1.5f, 3.2f, 4.1f,
                                                       i == 0 ? -2 : 10, "Footnote " + std::to_string(i)));
+    // A crosscode whose description is longer than a page.
+    auto longVisit = described("99204", "Office visit 4");
+    longVisit.crosscodes.resize(1);
+    longVisit.crosscodes[0].groups[0] = {code("300.0")};
+    std::string longText;
+    for (int i = 0; i < 900; ++i) longText += "word" + std::to_string(i) + " ";
+    codes.push_back(described("300.0", longText));
+    codes.push_back(longVisit);
     codes.push_back(visit);
     codes.push_back(diabetes);
     world.writeStore(codes);
@@ -153,6 +161,14 @@ TEST_F(LongReportsTest, CrosscodesGoOnOverPagesUnderTheirTitle) {
   // Every code once, in order: the next page goes on where the last one stopped.
   EXPECT_EQ(count(pages, std::regex("\n(\\d{3}\\.0) +Diagnosis \\1(?=\n)")), kCrosscodes);
   EXPECT_TRUE(contains(pages.back(), "219.0"));
+}
+
+TEST_F(LongReportsTest, ALineCutAtThePageEndGoesOnMarkedContinued) {
+  const std::vector<std::string> pages = print(RB_CROSSCODES, contextFor("99204"));
+  ASSERT_GE(pages.size(), 2u);
+  EXPECT_TRUE(std::regex_search(pages[0], std::regex("\n300\\.0 +word0 word1 ")));
+  EXPECT_TRUE(std::regex_search(pages[1], std::regex("\n300\\.0 \\(cont\\) +word\\d+ "))) << pages[1];
+  EXPECT_TRUE(contains(pages.back(), "word899"));
 }
 
 TEST_F(LongReportsTest, DrgHeaderRowOnEveryPageAndEveryFootnote) {
