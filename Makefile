@@ -1,6 +1,7 @@
 # Drives CMake. `make run` and `make test` work on a fresh Debian 12 machine as root.
+ROOT        := $(patsubst %/,%,$(dir $(abspath $(lastword $(MAKEFILE_LIST)))))
 BUILD       ?= build
-SOURCES     ?= ../shared/data-sources
+SOURCES     ?= $(ROOT)/../shared/data-sources
 PROG        := $(BUILD)/prog
 JOBS        ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -21,14 +22,15 @@ build: configure
 data: build
 	@$(PROG)/kesdata --sources $(SOURCES) --out $(PROG)/data
 
+# Registers the lookup server and asks it for an all-codes lookup through the session bus.
 run: data
-	@$(PROG)/kes --dir $(PROG) show E11.9
+	@bash scripts/run-lookup.sh $(PROG) LookupAllCodes diabetes with foot ulcer
 
 test: data
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 bench: data
-	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && "$$b" || exit 1; done
+	@for b in $(BUILD)/bench/*; do [ -f "$$b" ] && [ -x "$$b" ] || continue; "$$b" || exit 1; done
 
 # PNGs of every window at scale 1 and 2 (build/screenshots/scale1, scale2), off-screen.
 screenshots: data
@@ -47,15 +49,12 @@ asan: deps
 	@$(BUILD)-asan/prog/kesdata --sources $(SOURCES) --out $(BUILD)-asan/prog/data
 	@ctest --test-dir $(BUILD)-asan --output-on-failure -j $(JOBS)
 
-# Each libFuzzer target for FUZZ_SECONDS, starting from its seed corpus when there is one.
+# Each libFuzzer target for FUZZ_SECONDS with its seeds; fails with the whole report of a
+# target that finds a fault (fuzz/run_fuzzers.sh).
 fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -G Ninja -DKES_FUZZ=ON -DKES_TESTS=OFF -DKES_BENCH=OFF -DKES_SOURCES_DIR=$(abspath $(SOURCES)) >/dev/null
 	@cmake --build $(BUILD)-fuzz -j $(JOBS)
-	@for f in $(BUILD)-fuzz/fuzz/*; do \
-	  [ -x "$$f" ] || continue; name=$$(basename $$f); mkdir -p $(BUILD)-fuzz/corpus/$$name; \
-	  seeds=fuzz/corpus/$$name; [ -d $$seeds ] || seeds=; \
-	  echo "fuzz: $$name"; $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $(BUILD)-fuzz/corpus/$$name $$seeds 2>&1 | tail -n 3 || exit 1; \
-	done
+	@bash fuzz/run_fuzzers.sh $(BUILD)-fuzz $(FUZZ_SECONDS)
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  g++ clang cmake ninja-build pkg-config make python3
+  g++ clang cmake ninja-build pkg-config make python3 python3-gi
   zlib1g-dev libsimpleini-dev libstemmer-dev libpugixml-dev libzip-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcurl4-openssl-dev libarchive-dev libsodium-dev

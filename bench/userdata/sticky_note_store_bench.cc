@@ -41,7 +41,7 @@ const std::string& storeFolder() {
       store.assign(code, std::to_string(c % kNotes + 1));
       if (c % 5 == 0) store.assign(code, std::to_string((c * 7) % kNotes + 1));
     }
-    if (!store.saveMaster() || !store.saveMap()) std::abort();
+    if (!store.save()) std::abort();
     remover.path = pattern;
     return pattern;
   }();
@@ -63,7 +63,7 @@ void BM_SaveStore(benchmark::State& state) {
   StickyNoteStore store(storeFolder(), false, {});
   store.load();
   for (auto _ : state) {
-    if (!store.saveMaster() || !store.saveMap()) state.SkipWithError("save failed");
+    if (!store.save()) state.SkipWithError("save failed");
   }
 }
 BENCHMARK(BM_SaveStore)->Unit(benchmark::kMillisecond);
@@ -73,8 +73,7 @@ void BM_LoadListAndSave(benchmark::State& state) {
   for (auto _ : state) {
     store.load();
     benchmark::DoNotOptimize(store.notesOfCode("").size());
-    store.saveMaster();
-    store.saveMap();
+    store.save();
   }
 }
 BENCHMARK(BM_LoadListAndSave)->Unit(benchmark::kMillisecond);

@@ -129,7 +129,7 @@ int getCodeFormat(std::string_view text) {
 
 int loadOverlapVCodes() {
   if (!kes::readVCodeFile(kes::programPath("data/overlapvcodes.dat"), kes::vCodeLists().overlap)) {
-    kes::showMessage("Overlap codes file not loaded");
+    kes::showMessage("Overlap codes file not loaded", "", kes::Icon::Warning);
     return -1;
   }
   return 1;
@@ -159,7 +159,7 @@ uint32_t getCodeSection(const PackedCode& code) {
 
 int getCategoryClass(std::string_view text) {
   if (text.size() > 10) {
-    kes::showMessage("Invalid code length, Please re-enter the code.");
+    kes::showMessage("Invalid code length, Please re-enter the code.", "", kes::Icon::Warning);
     return 0;
   }
   text = text.substr(0, text.find('.'));

@@ -146,7 +146,7 @@ uint32_t MResultTree::filterData(uint32_t mask) {
 void MResultTree::narrow(uint32_t mask) {
   if (mask == 0) return;
   if (top_ == kHistorySize - 1) {
-    kes::showMessage(kTooManyNarrows);
+    kes::showMessage(kTooManyNarrows, "", kes::Icon::Warning);
     filterData(currentMask());
     return;
   }
@@ -156,7 +156,7 @@ void MResultTree::narrow(uint32_t mask) {
 
 void MResultTree::back() {
   if (top_ == 0) {
-    kes::showMessage(kCannotGoBack);
+    kes::showMessage(kCannotGoBack, "", kes::Icon::Error);
     return;
   }
   history_[static_cast<size_t>(top_)] = 0;
@@ -224,7 +224,7 @@ uint32_t applyNarrowPage(uint32_t mask, const NarrowPage& page, const std::vecto
 
 uint32_t finishNarrowing(uint32_t original, uint32_t mask) {
   if (mask == original) {
-    kes::showMessage(kNothingChanged);
+    kes::showMessage(kNothingChanged, "", kes::Icon::Information);
     return 0;
   }
   return mask;

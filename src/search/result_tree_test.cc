@@ -4,9 +4,13 @@
 
 #include "codes/code_types.h"
 #include "recording_sink.h"
+#include "temp_program_dir.h"
 
 namespace kes::search {
 namespace {
+
+// The tree logs the codes it filters out.
+const auto* const kProgramDir = ::testing::AddGlobalTestEnvironment(new test::TempProgramDir);
 
 using Lines = std::vector<std::string>;
 

@@ -80,7 +80,7 @@ bool SpellingFile::loadData(const std::string& path) {
     loadBytes(bytes);
     return true;
   } catch (const std::exception&) {
-    kes::showMessage("Error Found in SpellingFile::loadData()");
+    kes::showMessage("Error Found in SpellingFile::loadData()", "", kes::Icon::Error);
     return false;
   }
 }

@@ -186,7 +186,8 @@ DoSearchResults::~DoSearchResults() = default;
 void DoSearchResults::load() {
   index_.map(dataDir_ + "searchresults.idx", false);
   if (index_.size() == 0)
-    kes::showMessage("DoSearchResults::DoSearchResults() - Error trying to load SEARCHRESULTS_IDX");
+    kes::showMessage("DoSearchResults::DoSearchResults() - Error trying to load SEARCHRESULTS_IDX", "",
+                     kes::Icon::Error);
   synonymBlockBytes_ = readDataFile(dataDir_ + "synonyms.sdx");
   rootBlockBytes_ = readDataFile(dataDir_ + "roots_actual.idx");
   synonymBlocks_.load(synonymBlockBytes_, false);

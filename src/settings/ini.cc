@@ -1,9 +1,5 @@
 #include "settings/ini.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -11,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "settings/atomic_file.h"
 #include "settings/process_state.h"
 
 // Settings are single-byte ANSI text: no character conversion.
@@ -28,48 +25,30 @@ std::string cut(std::string_view text) {
 }
 
 // Section and key names are matched without regard to case, as the profile functions do.
-bool loadIni(CSimpleIniA& ini, const std::string& file) {
+void configure(CSimpleIniA& ini) {
   ini.SetUnicode(false);
   ini.SetMultiKey(false);
   ini.SetSpaces(false);
+}
+
+bool loadIni(CSimpleIniA& ini, const std::string& file) {
+  configure(ini);
   return ini.LoadFile(file.c_str()) == SI_OK;
 }
 
-bool writeAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += size_t(n);
-  }
-  return true;
-}
-
-// Replaces `file` with `bytes` so that a crash leaves either the old or the new file whole.
-bool replaceFileAtomically(const std::string& file, const std::string& bytes) {
-  std::string tempPath = file + ".XXXXXX";
-  int fd = ::mkstemp(tempPath.data());
-  if (fd < 0) return false;
-  struct stat old {};
-  mode_t mode = 0644;
-  if (::stat(file.c_str(), &old) == 0) mode = old.st_mode & 07777;
-  bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (ok) ok = ::rename(tempPath.c_str(), file.c_str()) == 0;
-  if (!ok) {
-    ::unlink(tempPath.c_str());
-    return false;
-  }
-  std::string dir = std::filesystem::path(file).parent_path().string();
-  int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
-  if (dirFd >= 0) {
-    ::fsync(dirFd);
-    ::close(dirFd);
-  }
-  return true;
+// The file's current content for a write: a missing file starts empty; a file that exists but
+// cannot be read gives false, so that a write never replaces what it could not read.
+bool loadForWrite(CSimpleIniA& ini, const std::string& file) {
+  configure(ini);
+  std::FILE* f = std::fopen(file.c_str(), "rb");
+  if (!f) return errno == ENOENT;
+  std::string bytes;
+  char block[8192];
+  size_t n;
+  while ((n = std::fread(block, 1, sizeof block, f)) > 0) bytes.append(block, n);
+  bool readAll = !std::ferror(f);
+  std::fclose(f);
+  return readAll && ini.LoadData(bytes) == SI_OK;
 }
 
 // The profile integer reading: optional blanks and sign, then leading decimal digits
@@ -104,14 +83,14 @@ std::string readIniString(std::string_view section, std::string_view key,
 bool writeIniString(std::string_view section, std::string_view key, std::string_view text,
                     const std::string& file) {
   CSimpleIniA ini;
-  loadIni(ini, file);  // a missing file starts empty
+  if (!loadForWrite(ini, file)) return false;
   // A line break would end the value and start a line of its own in the file.
   std::string value(text.substr(0, text.find_first_of("\r\n")));
   if (ini.SetValue(std::string(section).c_str(), std::string(key).c_str(), value.c_str()) < 0)
     return false;
   std::string bytes;
   if (ini.Save(bytes) != SI_OK) return false;
-  return replaceFileAtomically(file, bytes);
+  return kes::replaceFileAtomically(file, bytes) == kes::ReplaceStatus::Ok;
 }
 
 int readIniInt(std::string_view section, std::string_view key, int defaultValue,

@@ -1,6 +1,8 @@
 #include "settings/ini.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -49,6 +51,29 @@ TEST(IniTest, WriteCreatesTheFileAndCutsLineBreaks) {
   EXPECT_EQ(readIniString("A", "K", "", file), "first");
   EXPECT_EQ(readIniString("B", "X", "none", file), "none");
   EXPECT_FALSE(writeIniString("A", "K", "v", (dir / "missing/dir.ini").string()));
+}
+
+// Run as another user where the test runs as root: root reads every file.
+TEST(IniTest, AWriteNeverReplacesAFileItCannotRead) {
+  TempDir dir;
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+  const std::string file =
+      dir.write("zorv.ini", "[MISC]\nKES_PV=2013\nnewinstall=1\n[SEARCH]\nINCLUDES=7\n").string();
+  std::filesystem::permissions(file, std::filesystem::perms::owner_write |
+                                         std::filesystem::perms::group_write |
+                                         std::filesystem::perms::others_write);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::geteuid() == 0 && ::setuid(65534) != 0) ::_exit(3);
+    bool written = writeIniString("MISC", "KES_PV", "2014", file);
+    bool defaulted = readIniString("MISC", "KES_PV", "none", file) == "none";
+    ::_exit(!written && defaulted ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the write must fail and reads give their default";
+  EXPECT_EQ(TempDir::read(file), "[MISC]\nKES_PV=2013\nnewinstall=1\n[SEARCH]\nINCLUDES=7\n");
 }
 
 TEST(IniTest, ReadsAtMost254Characters) {

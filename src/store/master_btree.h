@@ -35,6 +35,9 @@ class MasterBTree {
   // kNotFound. A damaged tree reads as not holding the code.
   int Find(const PackedCode& code, uint32_t* flags = nullptr, int32_t* entryOffset = nullptr) const;
 
+  // True when the header counts pages that lie inside the file.
+  bool HasPages() const { return pageLimit_ > 0; }
+
   // Every key of the leaves in key order (follows the leaf chain from the leftmost leaf).
   std::vector<PackedCode> Keys() const;
 

@@ -1,10 +1,12 @@
 #include "store/t_index.h"
 
 #include <cstring>
+#include <filesystem>
 
 #include "settings/log.h"
 #include "settings/message_sink.h"
 #include "settings/process_state.h"
+#include "store/data_folder_check.h"
 
 using kes::store::MappedFile;
 
@@ -31,8 +33,10 @@ void openBTree(MappedFile& file, const std::string& path) {
   }
 }
 
+// An empty file is as useless as a missing one.
 void openLogged(MappedFile& file, const std::string& path, const char* message) {
-  if (file.open(path) != MappedFile::Status::Mapped) logError("TIndex::TIndex()", message);
+  if (file.open(path) != MappedFile::Status::Mapped || file.view().size == 0)
+    logError("TIndex::TIndex()", message);
 }
 
 }  // namespace
@@ -42,7 +46,9 @@ TIndex::TIndex(const char* btreePath, const char* indexPath, const char* dataPat
       chSet_(tabularSet("ch", 5)),
       i9Set_(tabularSet("i9", 3)),
       i10Set_(tabularSet("i10", 3)) {
-  openBTree(btreeFile_, pathOr(btreePath, "data/mdix_btree.idx"));
+  const std::string btree = pathOr(btreePath, "data/mdix_btree.idx");
+  dataFolderIntact_ = kes::store::checkDataFolderAtStart(std::filesystem::path(btree).parent_path());
+  openBTree(btreeFile_, btree);
   openLogged(indexFile_, pathOr(indexPath, "data/mdix.idx"), "Invalid Master Index handle!");
   openLogged(dataFile_, pathOr(dataPath, "data/mdix.dat"), "Invalid Master Data handle!");
   btree_ = MasterBTree(btreeFile_.view());
@@ -50,6 +56,11 @@ TIndex::TIndex(const char* btreePath, const char* indexPath, const char* dataPat
 }
 
 TIndex::~TIndex() = default;
+
+bool TIndex::IsOpen() const {
+  return btree_.HasPages() && indexFile_.mapped() && indexFile_.view().size > 0 &&
+         dataFile_.mapped() && dataFile_.view().size > 0;
+}
 
 bool TIndex::HasRecord(const PackedCode& code, uint32_t mask) const {
   uint32_t flags = 0;

@@ -23,6 +23,12 @@ class TIndex {
   TIndex(const TIndex&) = delete;
   TIndex& operator=(const TIndex&) = delete;
 
+  // True when the three files are mapped and hold data: a store that is not open answers
+  // every lookup with "not found".
+  bool IsOpen() const;
+  // False when start-up found files of the data folder missing or of the wrong size.
+  bool DataFolderIntact() const { return dataFolderIntact_; }
+
   // True when the code is in the B-tree and its presence flags share a bit with `mask`.
   bool HasRecord(const PackedCode& code, uint32_t mask) const;
   // True when the code has an index entry.
@@ -51,4 +57,5 @@ class TIndex {
   kes::store::RecordReader records_;
   std::unique_ptr<TabularFileSet> chSet_, i9Set_, i10Set_;
   TabularFileSet* selected_ = nullptr;
+  bool dataFolderIntact_ = true;
 };

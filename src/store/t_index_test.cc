@@ -4,10 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 
 #include "recording_sink.h"
 #include "settings/process_state.h"
+#include "store/data_manifest.h"
 #include "store/medicare_record.h"
 #include "store/store_test_bytes.h"
 #include "store/writer/master_store_writer.h"
@@ -353,9 +355,60 @@ TEST(TIndexOpenTest, MissingFilesAreReportedAndLookupsFail) {
   kes::initProcessState("");
 }
 
+// A store whose files are missing or empty is not open; a data folder whose files differ from
+// its manifest in size is reported before the store opens.
+TEST(TIndexOpenTest, AnIncompleteDataFolderIsReported) {
+  kes::test::TempDir dir;
+  kes::initProcessState(dir.path().string());
+  const std::filesystem::path data = dir / "data";
+  std::filesystem::create_directories(data);
+  ASSERT_TRUE(writeMasterStore(sampleCodes(), data).ok);
+  std::string error;
+  ASSERT_TRUE(writeDataManifest(data / kDataManifestName, *describeFolder(data, error)));
+  const std::string master = kes::test::TempDir::read(data / "mdix.dat");
+  struct Case {
+    const char* what;
+    std::function<void()> damage;
+    std::string listed;  // in the message and the log
+  } cases[] = {
+      {"intact", [] {}, ""},
+      {"empty", [&] { dir.write("data/mdix.dat", ""); },
+       "mdix.dat: 0 bytes, expected " + std::to_string(master.size())},
+      {"missing", [&] { std::filesystem::remove(data / "mdix.dat"); }, "mdix.dat: missing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.write("data/mdix.dat", master);
+    std::filesystem::remove(dir / "KesError.log");
+    c.damage();
+    kes::test::RecordingSink sink;
+    TIndex index(nullptr, nullptr, nullptr);
+    const bool intact = c.listed.empty();
+    EXPECT_EQ(index.IsOpen(), intact);
+    EXPECT_EQ(index.DataFolderIntact(), intact);
+    EXPECT_EQ(index.GetRecordSize(code("99213"), BT_CPT_DESC) > 0, intact);
+    if (intact) {
+      EXPECT_TRUE(sink.shown.empty());
+      continue;
+    }
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_NE(sink.shown[0].text.find("is damaged or incomplete:\n\n    " + c.listed + "\n"),
+              std::string::npos)
+        << sink.shown[0].text;
+    EXPECT_EQ(sink.shown[0].icon, kes::Icon::Error);
+    std::string log = kes::test::TempDir::read(dir / "KesError.log");
+    EXPECT_NE(log.find("   TIndex::TIndex() - Damaged data file - " + (data / c.listed).string()),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("   TIndex::TIndex() - Invalid Master Data handle!\n"), std::string::npos);
+  }
+  kes::initProcessState("");
+}
+
 // Cutting any of the three files short gives negative results, never a read past the end.
 TEST(TIndexDamageTest, TruncatedFilesGiveNegativeResults) {
   kes::test::TempDir dir;
+  kes::initProcessState(dir.path().string());  // the error log goes there
   ASSERT_TRUE(writeMasterStore(sampleCodes(), dir.path()).ok);
   const char* names[] = {"mdix_btree.idx", "mdix.idx", "mdix.dat"};
   std::map<std::string, std::string> original;
@@ -383,6 +436,7 @@ TEST(TIndexDamageTest, TruncatedFilesGiveNegativeResults) {
       }
     }
   }
+  kes::initProcessState("");
 }
 
 }  // namespace

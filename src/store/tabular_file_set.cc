@@ -163,10 +163,18 @@ void TabularFileSet::loadDirectories() {
 // A section holding the code wins; a code in the gap between two sections belongs to the later
 // one; a code before the first section has none. Looking for a holding section first keeps a
 // book order that is not the byte order (ICD-9-CM V codes before E codes) working.
+//
+// A code is compared with a section key over as many characters as the key has, at least the
+// key length: ICD-9-CM E-code sections are keyed by four characters (E840-E845, E846-E848),
+// and comparing three would put E846 in the section before it.
+//
+// A CPT code without a sequence number (not in the book) is in no section: sequence 0 would
+// match the HCPCS sections, which carry none.
 int TabularFileSet::findSection(std::string_view code) const {
   if (code.empty()) return -1;
   if (keyLength_ == 5 && isCptText(code)) {
     int64_t seq = g_codeSeq ? g_codeSeq->GetSequence(code) : 0;
+    if (seq == 0) return -1;
     char letter = letterOf(code);
     for (size_t i = 0; i < ranges_.size(); ++i) {
       const Range& r = ranges_[i];
@@ -174,13 +182,13 @@ int TabularFileSet::findSection(std::string_view code) const {
     }
     return -1;
   }
-  size_t k = static_cast<size_t>(keyLength_);
+  auto compare = [&](const std::string& key) {
+    return compareN(key, code, std::max(static_cast<size_t>(keyLength_), key.size()));
+  };
   for (size_t i = 0; i < ranges_.size(); ++i)
-    if (compareN(ranges_[i].first, code, k) <= 0 && compareN(ranges_[i].last, code, k) >= 0)
-      return static_cast<int>(i);
+    if (compare(ranges_[i].first) <= 0 && compare(ranges_[i].last) >= 0) return static_cast<int>(i);
   for (size_t i = 1; i < ranges_.size(); ++i)
-    if (compareN(ranges_[i - 1].last, code, k) < 0 && compareN(ranges_[i].first, code, k) > 0)
-      return static_cast<int>(i);
+    if (compare(ranges_[i - 1].last) < 0 && compare(ranges_[i].first) > 0) return static_cast<int>(i);
   return -1;
 }
 

@@ -35,7 +35,10 @@ TabularSet icd9Set() {
         text("\xF0\x10 section note"), text("\xD0\xFF\t\tincludes text"), text("\xE0\xFF\t\texcludes text"),
         text("\xD0\xFF\t\tincludes again"), text("\x80\xFF\tNEXT BLOCK")}},
       {"V01", "V91", 0, 0, {text("\x80\xFF\tV CODES")}},
-      {"E800", "E999", 0, 0, {text("\x80\xFF\tE CODES")}},
+      {"E800", "E807", 0, 0, {text("\x80\xFF\tE CODES")}},
+      // E-code sections that share their first three characters.
+      {"E840", "E845", 0, 0, {text("\x80\xFF\tAIR AND SPACE TRANSPORT")}},
+      {"E846", "E848", 0, 0, {text("\x80\xFF\tVEHICLES NOT ELSEWHERE CLASSIFIABLE")}},
       {"/00", "/05", 0, 0, {text("\x80\xFF\tPROCEDURES")}},
   };
   set.headings = {
@@ -53,6 +56,8 @@ TabularSet icd9Set() {
        {line("E800", 1, "\tE800\tRailway accident", 20), line("E801", 1, "\tE801\tNot this category", 21),
         line("E800.0", 1, "\t\tE800.0\tCollision", 22)}},
       {"E810", 0, {line("E810", 1, "\tE810\tMotor vehicle", 23)}},
+      {"E845", 0, {line("E845", 1, "\tE845\tSpacecraft", 24)}},
+      {"E846", 0, {line("E846", 1, "\tE846\tPowered vehicles within premises", 25)}},
       {"/01.", 0, {line("/01", 1, "\t01\tIncision of skull", 30), line("/01.2", 1, "\t\t01.2\tCraniotomy", 31)}},
       {"/02.", 0, {line("/02", 1, "\t02\tOther operations on skull", 32)}},
   };
@@ -67,6 +72,7 @@ TabularSet chSet() {
       {"99201", "99499", 100, 200, {text("\x81\x05\tEvaluation and Management")}},
       {"0001F", "0015F", 150, 160, {text("\x80\xFF\tCategory II")}},
       {"A0021", "A0999", 0, 0, {text("\x80\xFF\tTransportation")}},
+      {"T1000", "T5999", 0, 0, {text("\x80\xFF\tNational T codes")}},
   };
   set.headings = {
       {"00100", 1, {line("00100", 1, "\x80\t00100\tAnesthesia salivary", 1, 1)}},
@@ -80,6 +86,7 @@ TabularSet chSet() {
       {"A0021", 0,
        {line("A0021", 1, "\x80\tA0021\tAmbulance", 8), line("A0425", 1, "\x80\tA0425\tMileage", 9),
         line("B4034", 1, "\x80\tB4034\tEnteral", 10)}},
+      {"T1000", 0, {line("T1000", 1, "\x80\tT1000\tNursing", 11)}},
   };
   return set;
 }
@@ -176,6 +183,8 @@ TEST_F(TabularTest, IcdSectionsAndCategories) {
       {"01.2", "\x80\xFF\tPROCEDURES", {"\t01\tIncision of skull", "\t\t01.2\tCraniotomy"}},
       {"E800", "\x80\xFF\tE CODES", {"\tE800\tRailway accident", "\t\tE800.0\tCollision"}},
       {"V10", "\x80\xFF\tV CODES", {"\tV10\tPersonal history"}},
+      {"E846", "\x80\xFF\tVEHICLES NOT ELSEWHERE CLASSIFIABLE", {"\tE846\tPowered vehicles within premises"}},
+      {"E845.9", "\x80\xFF\tAIR AND SPACE TRANSPORT", {"\tE845\tSpacecraft"}},
       {"010", "\x80\xFF\tINFECTIOUS DISEASES", {"\t010\tPrimary tuberculous infection"}},
       {"200", "\x80\xFF\tENDOCRINE DISEASES", {"\x80\t250\tDiabetes mellitus"}},  // gap: the later section
       {"005", "No additional information available", {"\t010\tPrimary tuberculous infection"}},
@@ -205,6 +214,7 @@ TEST_F(TabularTest, CptSectionsBySequenceAndLetter) {
       {"0001F", "\x80\x80\tCategory II", {"\x80\t0001F\tHeart failure", "\x80\t0005F\tOsteo"}},
       {"A0425", "\x80\x80\tTransportation", {"\x80\tA0021\tAmbulance", "\x80\tA0425\tMileage"}},
       {"99999", "No additional information available", {}},  // no sequence number: no section
+      {"0999T", "No additional information available", {}},  // nor in the HCPCS T codes
   };
   TabularFileSet set = open("ch", 5);
   for (const Case& c : cases) {
@@ -224,7 +234,7 @@ TEST_F(TabularTest, NextAndPreviousRange) {
   const Case cases[] = {
       {"99213", 1, "0001F", "0015F"}, {"99213", -1, "00100", "01999"},
       {"00100", -1, "00100", "01999"},  // first section: itself
-      {"A0425", 1, "A0021", "A0999"},   // last section: itself
+      {"T1000", 1, "T1000", "T5999"},   // last section: itself
       {"0005F", 1, "0005F", "0005F"},   // the next section is HCPCS: stay on the code
       {"A0425", -1, "A0425", "A0425"},
   };

@@ -1,7 +1,10 @@
 #include "updates/data_updates.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <system_error>
 
 #include "settings/data_file.h"
@@ -11,6 +14,7 @@
 #include "settings/process_state.h"
 #include "updates/data_versions.h"
 #include "updates/signature.h"
+#include "updates/staged_files.h"
 #include "updates/versions_file.h"
 
 namespace kes::updates {
@@ -22,6 +26,10 @@ constexpr size_t kMaxServerName = 98;
 constexpr size_t kMaxManifestBytes = size_t(4) << 20;
 constexpr size_t kMaxVersionsBytes = size_t(1) << 20;
 constexpr int kDefaultMaxUnpackedMB = 8192;
+constexpr int kDefaultTimeLimitSeconds = 300;
+constexpr int kDefaultSlowestKBPerSecond = 16;
+constexpr int64_t kLongestTimeLimitSeconds = int64_t(7) * 24 * 3600;
+constexpr uint64_t kSizeMarginBytes = 64 << 10;
 constexpr const char* kRule = "-----------------------------";
 constexpr const char* kHashes = "###################################";
 
@@ -63,6 +71,48 @@ std::string withUnderscoresAsDots(std::string id) {
   return id;
 }
 
+int positiveSetting(const char* key, int fallback, const std::string& settingsPath) {
+  int value = readIniInt("DATAUPDATES", key, fallback, settingsPath);
+  return value > 0 ? value : fallback;
+}
+
+// A hidden file in the staging folder that holds one download and goes with the object.
+class DownloadFile {
+ public:
+  explicit DownloadFile(const fs::path& stagingDir) {
+    std::string pattern = (stagingDir / (std::string(kDownloadPrefix) + "XXXXXX")).string();
+    int fd = mkstemp(pattern.data());
+    if (fd < 0) return;
+    file_ = fdopen(fd, "wb");
+    if (!file_) {
+      ::close(fd);
+      ::unlink(pattern.c_str());
+      return;
+    }
+    path_ = pattern;
+  }
+  ~DownloadFile() {
+    close();
+    std::error_code ec;
+    if (!path_.empty()) fs::remove(path_, ec);  // a downloaded package is never kept, never run
+  }
+  DownloadFile(const DownloadFile&) = delete;
+  DownloadFile& operator=(const DownloadFile&) = delete;
+
+  std::FILE* file() const { return file_; }
+  const fs::path& path() const { return path_; }
+  bool close() {
+    if (!file_) return true;
+    bool ok = std::fclose(file_) == 0;
+    file_ = nullptr;
+    return ok;
+  }
+
+ private:
+  fs::path path_;
+  std::FILE* file_ = nullptr;
+};
+
 }  // namespace
 
 bool hasNewDataToMove(const std::string& settingsPath) {
@@ -84,9 +134,11 @@ DataUpdates::DataUpdates(UpdateView& view, std::string installationId, ClientVar
   noProxy_ = readIniString("DATAUPDATES", "NoProxy", "", settingsPath_);
   publicKey_ = readIniString("DATAUPDATES", "PublicKey", "", settingsPath_);
   supportPhone_ = readIniString("DATAUPDATES", "SupportPhone", kDefaultSupportPhone, settingsPath_);
-  int maxMB = readIniInt("DATAUPDATES", "MaxUnpackedMB", kDefaultMaxUnpackedMB, settingsPath_);
-  if (maxMB <= 0) maxMB = kDefaultMaxUnpackedMB;
+  int maxMB = positiveSetting("MaxUnpackedMB", kDefaultMaxUnpackedMB, settingsPath_);
   limits_.maxEntryBytes = limits_.maxTotalBytes = uint64_t(maxMB) << 20;
+  timeLimitSeconds_ = positiveSetting("TimeLimitSeconds", kDefaultTimeLimitSeconds, settingsPath_);
+  slowestKBPerSecond_ =
+      positiveSetting("SlowestKBPerSecond", kDefaultSlowestKBPerSecond, settingsPath_);
   stagingDir_ = kes::programPath(kStagingDir);
   std::error_code ec;
   fs::create_directories(stagingDir_, ec);
@@ -99,9 +151,35 @@ void DataUpdates::log(std::string_view line, bool shown) {
 
 void DataUpdates::credit(int64_t weight) {
   progress_ += weight;
-  if (totalWeight_ > 0) {
-    view_.setProgress(int(std::clamp<int64_t>(progress_ * 100 / totalWeight_, 0, 100)));
+  showProgress();
+}
+
+// The bar moves with the credited weight plus the share of the step in progress.
+void DataUpdates::showProgress(int64_t inProgress) {
+  if (totalWeight_ <= 0) return;
+  int percent = int(std::clamp<int64_t>((progress_ + inProgress) * 100 / totalWeight_, 0, 100));
+  if (percent == shownPercent_) return;
+  shownPercent_ = percent;
+  view_.setProgress(percent);
+}
+
+bool DataUpdates::keepGoing() {
+  if (!cancelled_ && view_.cancelRequested()) {
+    cancelled_ = true;
+    log(" *** Data update cancelled by the user.");
   }
+  return !cancelled_;
+}
+
+long DataUpdates::timeLimitMs(int64_t sizeKB) const {
+  int64_t seconds = timeLimitSeconds_ + sizeKB / slowestKBPerSecond_;
+  return long(std::min(seconds, kLongestTimeLimitSeconds) * 1000);
+}
+
+uint64_t DataUpdates::downloadLimit(const ManifestItem& item) const {
+  if (item.size <= 0) return limits_.maxTotalBytes;
+  uint64_t stated = uint64_t(item.size) << 10;
+  return std::min(limits_.maxTotalBytes, stated + stated / 100 + kSizeMarginBytes);
 }
 
 void DataUpdates::connectionErrorBox(std::string_view what, std::string_view rawHeaders,
@@ -115,7 +193,7 @@ void DataUpdates::connectionErrorBox(std::string_view what, std::string_view raw
   text += "\n\nNETWORK ADMINISTRATORS:  ";
   text += advice;
   text += " (" + supportPhone_ + ").";
-  kes::messages().show(text, kConnectionErrorCaption, Buttons::Ok);
+  kes::messages().show(text, kConnectionErrorCaption, Buttons::Ok, Icon::Error);
 }
 
 void DataUpdates::reportStatus(const HttpResponse& r) {
@@ -149,8 +227,8 @@ void DataUpdates::reportStatus(const HttpResponse& r) {
   }
 }
 
-bool DataUpdates::openServerFile(const std::string& path, const std::function<bool()>& onFound,
-                                 const BodyHandler& onBody) {
+bool DataUpdates::openServerFile(const std::string& path, const BodyHandler& onBody,
+                                 int64_t sizeKB) {
   const std::string url = serverBase_ + kPathPrefix + path;
   if (!isHttpUrl(url)) {
     log(" *** Error: URL does not begin with http://");
@@ -162,12 +240,19 @@ bool DataUpdates::openServerFile(const std::string& path, const std::function<bo
     if (r.status != 200) return false;
     log(" *** Status code:  200");
     log(" *** File found");
-    return !onFound || onFound();
+    return true;
   };
-  HttpResponse r = connection_->get(url, onHeaders, onBody);
+  RequestOptions request{timeLimitMs(sizeKB), [this] { return keepGoing(); }};
+  HttpResponse r = connection_->get(url, onHeaders, onBody, request);
+  if (cancelled_) return false;  // said so already
   if (!r.handlerFailure.empty()) {
     log(" *** Error: " + r.handlerFailure);
     kes::showMessage(" *** Error: " + r.handlerFailure);
+    return false;
+  }
+  if (r.timedOut) {
+    log(" *** Error: time limit of " + std::to_string(request.timeLimitMs / 1000) +
+        " seconds reached - " + path);
     return false;
   }
   if (r.status != 0 && r.status != 200) {
@@ -187,7 +272,7 @@ bool DataUpdates::openServerFile(const std::string& path, const std::function<bo
 
 bool DataUpdates::fetchText(const std::string& path, size_t maxBytes, std::string& text) {
   text.clear();
-  return openServerFile(path, nullptr, [&](std::string_view block) {
+  return openServerFile(path, [&](std::string_view block) {
     if (text.size() + block.size() > maxBytes) {
       log(" *** Error: file too large - " + path);
       return false;
@@ -199,6 +284,7 @@ bool DataUpdates::fetchText(const std::string& path, size_t maxBytes, std::strin
 
 bool DataUpdates::loadManifest() {
   operation_ = "DataUpdates::loadManifest()";
+  cancelled_ = false;
   items_.clear();
   totalWeight_ = progress_ = 0;
   log("", false);
@@ -211,6 +297,9 @@ bool DataUpdates::loadManifest() {
   Manifest manifest = parseManifest(text, productVersion_, productVariant_);
   items_ = std::move(manifest.items);
   totalWeight_ = manifest.totalWeight;
+  for (const std::string& id : manifest.repeated) {
+    log(" *** Listed more than once, offered once - " + id, false);
+  }
   if (manifest.notListed > 0) {
     log(" *** " + std::to_string(manifest.notListed) +
         " more data sets are offered after this update is installed.");
@@ -224,7 +313,10 @@ bool DataUpdates::downloadAll() {
   log(kRule, false);
   log("Starting data updates session ...");
   progress_ = 0;
+  shownPercent_ = 0;
+  cancelled_ = false;
   lastPackageId_.clear();
+  removeUnfinishedWork(stagingDir_);
   bool all = true;
   for (const ManifestItem& item : items_) {
     all = processItem(item);
@@ -241,50 +333,46 @@ bool DataUpdates::downloadAll() {
   return all;
 }
 
-bool DataUpdates::downloadPackage(const ManifestItem& item, const fs::path& local,
-                                  uint64_t& bytes) {
-  std::FILE* out = nullptr;
-  auto onFound = [&] {
-    out = std::fopen(local.c_str(), "wb");
-    if (!out) log(" *** Could not create output file - " + local.string());
-    return out != nullptr;
-  };
+bool DataUpdates::downloadPackage(const ManifestItem& item, std::FILE* out, uint64_t& bytes) {
+  const uint64_t limit = downloadLimit(item);
+  const uint64_t expected = item.size > 0 ? uint64_t(item.size) << 10 : 0;
   auto onBody = [&](std::string_view block) {
     bytes += block.size();
-    if (bytes > limits_.maxTotalBytes) {
-      log(" *** Error: file too large - " + item.packagePath);
+    if (bytes > limit) {
+      log(" *** Error: file too large - " + item.packagePath + " (more than " +
+          std::to_string(limit) + " bytes)");
       return false;
     }
     if (std::fwrite(block.data(), 1, block.size(), out) != block.size()) {
-      log(" *** Error: writing file - " + local.string());
+      log(" *** Error: writing file - " + item.packagePath);
       return false;
+    }
+    if (expected > 0) {
+      double share = double(std::min(bytes, expected)) / double(expected);
+      showProgress(int64_t(double(item.size / 3) * share));
     }
     return true;
   };
-  bool fetched = openServerFile(item.packagePath, onFound, onBody);
-  if (out && std::fclose(out) != 0 && fetched) {
-    log(" *** Error: writing file - " + local.string());
-    fetched = false;
-  }
-  if (!fetched) {
-    std::error_code ec;
-    fs::remove(local, ec);
-  }
-  return fetched;
+  return openServerFile(item.packagePath, onBody, item.size);
 }
 
-std::string DataUpdates::verifyAndExtract(const ManifestItem& item, const fs::path& package) {
-  std::string signature;
-  if (!fetchText(item.packagePath + ".sig", kMaxSignatureFile, signature)) {
-    return "no signature file for " + item.packagePath;
-  }
+std::string DataUpdates::verifyAndExtract(const ManifestItem& item, const fs::path& package,
+                                          const std::string& signature) {
   std::optional<ContentHash> hash = hashFile(package);
   if (!hash) return "cannot read " + package.string();
   SignatureCheck check =
       verifyFile(signature, *hash, trustedComment(item.packagePath, item.id), publicKey_);
   if (check != SignatureCheck::Valid) return describe(check);
-  ExtractResult extracted = extractPackage(package, stagingDir_, limits_);
-  return extracted.ok ? std::string() : extracted.error;
+  const int64_t weight = 2 * (item.size / 3);
+  ExtractResult extracted = extractPackage(package, stagingDir_, limits_, [&](double share) {
+    showProgress(int64_t(double(weight) * share));
+    return keepGoing();
+  });
+  if (!extracted.ok) return extracted.error;
+  if (!recordStagedFiles(stagingDir_, extracted.manifest)) {
+    return std::string("cannot write ") + (stagingDir_ / kStagedManifest).string();
+  }
+  return {};
 }
 
 bool DataUpdates::recordVersions(const ManifestItem& item) {
@@ -319,32 +407,41 @@ bool DataUpdates::processItem(const ManifestItem& item) {
     log(" *** Error: parsing source file - " + item.packagePath);
     return false;
   }
+  // The package is known by its local name; its bytes go to a hidden file that nothing moves
+  // into data/, whatever happens to the session.
   const fs::path local = stagingDir_ / localName;
+  auto refuse = [&](const std::string& why) {
+    if (cancelled_) return false;
+    log(" *** Error: extracting file - " + local.string());
+    log(" *** " + why, false);
+    return false;
+  };
+  // The signature first: nothing is downloaded for a package that cannot be checked.
+  std::string signature;
+  if (!fetchText(item.packagePath + ".sig", kMaxSignatureFile, signature)) {
+    return refuse("no signature file for " + item.packagePath);
+  }
+  DownloadFile download(stagingDir_);
+  if (!download.file()) {
+    log(" *** Could not create output file - " + local.string());
+    return false;
+  }
   uint64_t bytes = 0;
-  if (!downloadPackage(item, local, bytes)) return false;
+  bool fetched = downloadPackage(item, download.file(), bytes);
+  if (!download.close() && fetched) {
+    log(" *** Error: writing file - " + local.string());
+    fetched = false;
+  }
+  if (!fetched) return false;
+  if (bytes == 0) return refuse("the server sent an empty package");
   log(" *** Download complete");
   credit(item.size / 3);
 
-  std::error_code ec;
-  if (bytes > 0) {
-    log(" Extracting data - " + local.string() + " ...");
-    // Out of the way of the unpacked files (one may have the package's name) and, being
-    // hidden, never moved into data/.
-    const fs::path held = stagingDir_ / ("." + localName);
-    fs::rename(local, held, ec);
-    const fs::path package = ec ? local : held;
-    std::string refused = ec ? "cannot move " + local.string() : verifyAndExtract(item, held);
-    fs::remove(package, ec);  // a downloaded package is never kept, and never run
-    if (!refused.empty()) {
-      log(" *** Error: extracting file - " + local.string());
-      log(" *** " + refused, false);
-      return false;
-    }
-    log(" *** Extraction successful!");
-    credit(2 * (item.size / 3));
-  } else {
-    fs::remove(local, ec);
-  }
+  log(" Extracting data - " + local.string() + " ...");
+  std::string refused = verifyAndExtract(item, download.path(), signature);
+  if (!refused.empty()) return refuse(refused);
+  log(" *** Extraction successful!");
+  credit(2 * (item.size / 3));
   if (!item.versionsPath.empty() && !recordVersions(item)) return false;
   log("Data Update Successful!");
   lastPackageId_ = item.id;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -25,6 +26,9 @@ class UpdateView {
   virtual void appendLog(std::string_view line) = 0;
   virtual void clearLog() = 0;
   virtual void setProgress(int percent) = 0;  // 0 to 100
+  // Asked about every 50 ms while a request or an unpacking runs: true stops the session. A
+  // window handles its pending events here (its Cancel button among them).
+  virtual bool cancelRequested() { return false; }
 };
 
 // Which desktop product asks: user-agent word, manifest file and the version key it updates.
@@ -43,7 +47,12 @@ inline constexpr const char* kConnectionErrorCaption = "Data Update Connection E
 // DATAUPDATES settings of our own besides ServerName, HasNewData2Move and Last_PktID:
 // PublicKey (base64 Ed25519 key the packages must be signed with), NoProxy (hosts reached
 // without the proxy), SupportPhone, MaxUnpackedMB (size limit of one package), SerNum (the
-// installation identifier sent to the server).
+// installation identifier sent to the server), TimeLimitSeconds (the time every request may
+// take, default 300) and SlowestKBPerSecond (a package may take its size in KB divided by this
+// longer, default 16).
+//
+// The size field of a manifest line is the package's size in KB (as kespublish writes it): a
+// download that grows past it (and a small margin) is stopped.
 
 // "HasNewData2Move" of section "DATAUPDATES" reads exactly "1".
 bool hasNewDataToMove(const std::string& settingsPath);
@@ -56,7 +65,11 @@ class DataUpdates {
               int productVariant, std::string productVersion, std::string settingsPath);
 
   bool loadManifest();
+  // Stops at the first item that fails or when the view asks to cancel. A failed or cancelled
+  // item leaves nothing of its package in the staging folder.
   bool downloadAll();
+  // True when the last session ended because the view asked to cancel.
+  bool cancelled() const { return cancelled_; }
 
   const std::vector<ManifestItem>& items() const { return items_; }
   int64_t totalWeight() const { return totalWeight_; }
@@ -67,16 +80,19 @@ class DataUpdates {
   static bool moveNewData(const std::string& settingsPath);
 
  private:
-  bool openServerFile(const std::string& path, const std::function<bool()>& onFound,
-                      const BodyHandler& onBody);
+  bool openServerFile(const std::string& path, const BodyHandler& onBody, int64_t sizeKB = 0);
   bool fetchText(const std::string& path, size_t maxBytes, std::string& text);
   void reportStatus(const HttpResponse& response);
   bool processItem(const ManifestItem& item);
-  bool downloadPackage(const ManifestItem& item, const std::filesystem::path& local,
-                       uint64_t& bytes);
-  std::string verifyAndExtract(const ManifestItem& item, const std::filesystem::path& package);
+  bool downloadPackage(const ManifestItem& item, std::FILE* out, uint64_t& bytes);
+  std::string verifyAndExtract(const ManifestItem& item, const std::filesystem::path& package,
+                               const std::string& signature);
   bool recordVersions(const ManifestItem& item);
+  long timeLimitMs(int64_t sizeKB) const;
+  uint64_t downloadLimit(const ManifestItem& item) const;
+  bool keepGoing();
   void credit(int64_t weight);
+  void showProgress(int64_t inProgress = 0);
   void log(std::string_view line, bool shown = true);
   void connectionErrorBox(std::string_view what, std::string_view rawHeaders,
                           std::string_view advice);
@@ -92,12 +108,16 @@ class DataUpdates {
   std::string publicKey_;
   std::string supportPhone_;
   ExtractLimits limits_;
+  int64_t timeLimitSeconds_ = 300;
+  int64_t slowestKBPerSecond_ = 16;
   std::filesystem::path stagingDir_;
   std::string operation_ = "DataUpdates::DataUpdates()";
 
   std::vector<ManifestItem> items_;
   int64_t totalWeight_ = 0;
   int64_t progress_ = 0;
+  int shownPercent_ = 0;
+  bool cancelled_ = false;
   std::string lastPackageId_;
   std::optional<HttpConnection> connection_;
 };

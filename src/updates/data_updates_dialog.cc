@@ -14,10 +14,14 @@ std::unique_ptr<DataUpdates> makeDataUpdates(UpdateView& view) {
 }
 
 ManifestScreen openDataUpdates(DataUpdates& updates, UpdateView& view) {
+  return offersAfterLoading(updates, view, updates.loadManifest());
+}
+
+ManifestScreen offersAfterLoading(DataUpdates& updates, UpdateView& view, bool loaded) {
   ManifestScreen screen;
-  if (!updates.loadManifest()) return screen;  // the log box tells why
+  if (!loaded) return screen;  // the log box tells why
   if (updates.items().empty()) {
-    kes::showMessage(kNoUpdates, kDataUpdatesCaption);
+    kes::showMessage(kNoUpdates, kDataUpdatesCaption, Icon::Information);
     view.appendLog("");
     view.appendLog(" - No updates available at this time.");
     return screen;
@@ -26,20 +30,25 @@ ManifestScreen openDataUpdates(DataUpdates& updates, UpdateView& view) {
     screen.rows.push_back({item.id, item.name, item.description, std::to_string(item.size)});
   }
   screen.updateEnabled = true;
-  kes::showMessage(kUpdatesAvailable, kDataUpdatesCaption);
+  kes::showMessage(kUpdatesAvailable, kDataUpdatesCaption, Icon::Information);
   return screen;
 }
 
-bool runDataUpdate(DataUpdates& updates, UpdateView& view) {
-  if (updates.items().empty()) return false;
+UpdateOutcome runDataUpdate(DataUpdates& updates, UpdateView& view) {
+  if (updates.items().empty()) return UpdateOutcome::Nothing;
   view.clearLog();
-  if (!updates.downloadAll()) {
-    kes::showMessage(kDownloadFailed, kDataUpdatesCaption);
-    return false;
+  return reportDataUpdate(updates, updates.downloadAll());
+}
+
+UpdateOutcome reportDataUpdate(DataUpdates& updates, bool downloaded) {
+  if (!downloaded) {
+    if (updates.cancelled()) return UpdateOutcome::Cancelled;
+    kes::showMessage(kDownloadFailed, kDataUpdatesCaption, Icon::Error);
+    return UpdateOutcome::Failed;
   }
-  kes::showMessage(kDownloadSucceeded, kDataUpdatesCaption);
+  kes::showMessage(kDownloadSucceeded, kDataUpdatesCaption, Icon::Information);
   writeUserInt("MISC", "DONTSHOW_EXITVERIFY", 1, "");
-  return true;
+  return UpdateOutcome::Staged;
 }
 
 }  // namespace kes::updates

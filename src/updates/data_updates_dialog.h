@@ -45,9 +45,20 @@ struct ManifestScreen {
 
 // Opening the dialog: loads the manifest and shows what is on offer.
 ManifestScreen openDataUpdates(DataUpdates& updates, UpdateView& view);
+// The second half, once `loaded` tells how loadManifest went (a window runs the first half
+// under its busy cursor, and this one without).
+ManifestScreen offersAfterLoading(DataUpdates& updates, UpdateView& view, bool loaded);
 
-// The Update button. Returns true when the application must now close; the dialog closes
-// in every case once this returns.
-bool runDataUpdate(DataUpdates& updates, UpdateView& view);
+enum class UpdateOutcome {
+  Staged,     // the application must now close; the next start installs the data
+  Failed,     // "Error encountered during data download!" was shown
+  Cancelled,  // the user stopped it; the log box says so
+  Nothing,    // no package was offered
+};
+
+// The Update button. The dialog closes in every case once this returns.
+UpdateOutcome runDataUpdate(DataUpdates& updates, UpdateView& view);
+// Its second half: the message for how downloadAll went.
+UpdateOutcome reportDataUpdate(DataUpdates& updates, bool downloaded);
 
 }  // namespace kes::updates

@@ -22,7 +22,7 @@ TEST(DataUpdatesDialog, NoOfferedPackageMeansCurrentData) {
   ASSERT_GE(env.view.lines.size(), 2u);
   EXPECT_EQ(env.view.lines[env.view.lines.size() - 2], "");
   EXPECT_EQ(env.view.lines.back(), " - No updates available at this time.");
-  EXPECT_FALSE(runDataUpdate(client, env.view));  // nothing to do
+  EXPECT_EQ(runDataUpdate(client, env.view), UpdateOutcome::Nothing);
 }
 
 TEST(DataUpdatesDialog, FailedManifestLeavesAnEmptyListWithoutMessage) {
@@ -50,7 +50,7 @@ TEST(DataUpdatesDialog, UpdateDownloadsAndAsksToRestart) {
   EXPECT_TRUE(screen.updateEnabled);
   EXPECT_EQ(sink.texts(), std::vector<std::string>{kUpdatesAvailable});
 
-  EXPECT_TRUE(runDataUpdate(client, env.view));
+  EXPECT_EQ(runDataUpdate(client, env.view), UpdateOutcome::Staged);
   EXPECT_EQ(env.view.lines.front(), "Starting data updates session ...");  // the box was emptied
   EXPECT_EQ(sink.texts().back(), kDownloadSucceeded);
   EXPECT_EQ(readUserInt("MISC", "DONTSHOW_EXITVERIFY", 0, ""), 1);
@@ -62,7 +62,7 @@ TEST(DataUpdatesDialog, FailedUpdateSaysSo) {
   env.manifest({"2013_3_002^16^X^n^d^dir/gone.tar.xz^^1"});
   DataUpdates client = env.client();
   ASSERT_TRUE(openDataUpdates(client, env.view).updateEnabled);
-  EXPECT_FALSE(runDataUpdate(client, env.view));
+  EXPECT_EQ(runDataUpdate(client, env.view), UpdateOutcome::Failed);
   EXPECT_EQ(sink.texts().back(), kDownloadFailed);
   EXPECT_EQ(readUserInt("MISC", "DONTSHOW_EXITVERIFY", 0, ""), 0);
 }

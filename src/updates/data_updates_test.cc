@@ -230,10 +230,7 @@ TEST(DataUpdatesSession, RefusedPackagesLeaveNothingBehind) {
        }},
       {"self-unpacking program",
        [&](UpdateEnv& env) {
-         std::string program = "MZ\x90\0 not an archive";
-         env.serve("dir/pkg.tar.xz", program);
-         env.serve("dir/pkg.tar.xz.sig",
-                   testing::signBytes(program, "dir/pkg.tar.xz", "2013_3_002", env.key));
+         env.serveSigned("dir/pkg.tar.xz", "MZ\x90\0 not an archive", "2013_3_002");
          return std::string("2013_3_002^16^X^n^d^dir/pkg.tar.xz^^300");
        }},
   };

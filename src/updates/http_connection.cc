@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -87,7 +88,8 @@ bool isHttpUrl(const std::string& url) {
 HttpConnection::HttpConnection(HttpOptions options) : options_(std::move(options)) {
   initCurl();
   curl_ = curl_easy_init();
-  if (!curl_) std::abort();
+  multi_ = curl_multi_init();
+  if (!curl_ || !multi_) std::abort();
   for (const std::string& h : options_.headers)
     headerList_ = curl_slist_append(headerList_, h.c_str());
   curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, headerList_);
@@ -105,12 +107,13 @@ HttpConnection::HttpConnection(HttpOptions options) : options_(std::move(options
 }
 
 HttpConnection::~HttpConnection() {
+  curl_multi_cleanup(multi_);
   curl_easy_cleanup(curl_);
   curl_slist_free_all(headerList_);
 }
 
 HttpResponse HttpConnection::get(const std::string& url, const HeadersHandler& onHeaders,
-                                 const BodyHandler& onBody) {
+                                 const BodyHandler& onBody, const RequestOptions& request) {
   Transfer t{{}, &onHeaders, &onBody};
   char errorBuffer[CURL_ERROR_SIZE] = "";
   curl_easy_setopt(curl_, CURLOPT_URL, url.c_str());
@@ -118,11 +121,38 @@ HttpResponse HttpConnection::get(const std::string& url, const HeadersHandler& o
   curl_easy_setopt(curl_, CURLOPT_HEADERDATA, &t);
   curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &t);
   curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, errorBuffer);
-  CURLcode code = curl_easy_perform(curl_);
+  curl_easy_setopt(curl_, CURLOPT_TIMEOUT_MS, request.timeLimitMs);
+  // The multi interface keeps the connection between requests and lets `poll` run while the
+  // transfer waits.
+  CURLcode code = CURLE_OK;
+  const auto start = std::chrono::steady_clock::now();
+  if (curl_multi_add_handle(multi_, curl_) != CURLM_OK) std::abort();
+  for (int running = 1;;) {
+    if (curl_multi_perform(multi_, &running) != CURLM_OK) {
+      code = CURLE_FAILED_INIT;
+      break;
+    }
+    if (running == 0) break;
+    if (request.poll && !guarded(&t, request.poll)) {
+      code = CURLE_ABORTED_BY_CALLBACK;
+      break;
+    }
+    curl_multi_poll(multi_, nullptr, 0, 50, nullptr);
+  }
+  int queued = 0;
+  while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+    if (message->msg == CURLMSG_DONE) code = message->data.result;
+  }
+  curl_multi_remove_handle(multi_, curl_);
   curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, nullptr);
   if (code != CURLE_OK) {
     t.response.error = int(code);
     t.response.errorText = *errorBuffer ? errorBuffer : curl_easy_strerror(code);
+    // The stall limit ends a transfer with the same code; only the time limit takes this long
+    // (libcurl starts its clock a little before ours).
+    const auto elapsed = std::chrono::steady_clock::now() - start + std::chrono::milliseconds(250);
+    t.response.timedOut = code == CURLE_OPERATION_TIMEDOUT && request.timeLimitMs > 0 &&
+                          elapsed >= std::chrono::milliseconds(request.timeLimitMs);
   }
   return t.response;
 }

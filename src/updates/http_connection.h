@@ -8,6 +8,7 @@
 #include <vector>
 
 typedef void CURL;
+typedef void CURLM;
 struct curl_slist;
 
 namespace kes::updates {
@@ -25,8 +26,18 @@ struct HttpResponse {
   std::string rawHeaders;  // status line and header lines of the final response, CRLF-separated
   int error = 0;           // libcurl error number, 0 on success
   std::string errorText;
-  bool stoppedByCaller = false;  // `onHeaders` or `onBody` asked to stop
+  bool stoppedByCaller = false;  // `onHeaders`, `onBody` or `poll` asked to stop
+  bool timedOut = false;         // the request's time limit was reached
   std::string handlerFailure;    // what a handler threw; the transfer was stopped
+};
+
+// Called about every 50 ms while a request runs (also while it waits for the server); false
+// stops the transfer. Lets a window stay responsive and offer Cancel.
+using PollHandler = std::function<bool()>;
+
+struct RequestOptions {
+  long timeLimitMs = 0;  // the whole request, connection included; 0: none
+  PollHandler poll;
 };
 
 // Handlers must not let exceptions escape into libcurl: a throwing handler stops the transfer and
@@ -48,11 +59,12 @@ class HttpConnection {
 
   // Sends a GET request for `url`, reusing the open connection when the server keeps it.
   HttpResponse get(const std::string& url, const HeadersHandler& onHeaders,
-                   const BodyHandler& onBody);
+                   const BodyHandler& onBody, const RequestOptions& request = {});
 
  private:
   HttpOptions options_;
   CURL* curl_;
+  CURLM* multi_;
   curl_slist* headerList_ = nullptr;
 };
 

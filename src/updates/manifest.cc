@@ -66,6 +66,12 @@ Manifest parseManifest(std::string_view text, std::string_view productVersion, i
   for (std::string_view line : serverLines(text)) {
     std::optional<ManifestItem> item = parseManifestLine(line);
     if (!item || !isOffered(*item, productVersion, productVariant)) continue;
+    // A package is installed once, however often the manifest lists it.
+    if (std::any_of(manifest.items.begin(), manifest.items.end(),
+                    [&](const ManifestItem& offered) { return offered.id == item->id; })) {
+      manifest.repeated.push_back(item->id);
+      continue;
+    }
     if (manifest.items.size() == kMaxOfferedItems) {
       ++manifest.notListed;
       continue;

@@ -37,6 +37,7 @@ bool isOffered(const ManifestItem& item, std::string_view productVersion, int pr
 struct Manifest {
   std::vector<ManifestItem> items;  // offered items in manifest order, at most kMaxOfferedItems
   size_t notListed = 0;             // offered lines beyond kMaxOfferedItems
+  std::vector<std::string> repeated;  // identifiers listed again after their first line
   int64_t totalWeight = 0;          // sum of the listed items' sizes
 };
 

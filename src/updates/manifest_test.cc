@@ -87,6 +87,17 @@ TEST(Manifest, KeepsOfferedLinesInOrderUpToTwenty) {
   EXPECT_EQ(m.totalWeight, 200);
 }
 
+TEST(Manifest, APackageListedTwiceIsOfferedOnce) {
+  Manifest m = parseManifest(
+      "2013_3_002^16^X^first^d^dir/a^^10\n2013_3_003^16^X^b^d^dir/b^^10\n"
+      "2013_3_002^16^X^again^d^dir/a^^10\n",
+      "Version 2013.3.001", 16);
+  ASSERT_EQ(m.items.size(), 2u);
+  EXPECT_EQ(m.items[0].name, "first");
+  EXPECT_EQ(m.repeated, std::vector<std::string>{"2013_3_002"});
+  EXPECT_EQ(m.totalWeight, 20);
+}
+
 TEST(ServerLines, CutsLongLinesAndStripsCarriageReturns) {
   std::string longLine(1500, 'a');
   const std::string text = "one\r\n" + longLine + "\ntwo";

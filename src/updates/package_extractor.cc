@@ -4,11 +4,15 @@
 #include <archive_entry.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <vector>
+
+#include "updates/staged_files.h"
 
 namespace kes::updates {
 namespace {
@@ -28,7 +32,7 @@ using Writer = std::unique_ptr<archive, WriterCloser>;
 class ScratchDir {
  public:
   explicit ScratchDir(const fs::path& parent) {
-    std::string pattern = (parent / ".unpack-XXXXXX").string();
+    std::string pattern = (parent / (std::string(kUnpackPrefix) + "XXXXXX")).string();
     if (mkdtemp(pattern.data())) path_ = pattern;
   }
   ~ScratchDir() {
@@ -73,9 +77,26 @@ std::string libError(archive* a, const char* what) {
   return std::string(what) + (text ? std::string(": ") + text : std::string());
 }
 
+constexpr const char* kCancelled = "unpacking cancelled";
+
+struct Reading {
+  const ExtractLimits& limits;
+  const ExtractProgress& progress;
+  uint64_t archiveBytes;
+  uint64_t totalBytes = 0;
+
+  // False when the caller asks to stop.
+  bool report(archive* in) const {
+    if (!progress || archiveBytes == 0) return true;
+    double share = double(archive_filter_bytes(in, -1)) / double(archiveBytes);
+    return progress(share > 1 ? 1 : share);
+  }
+};
+
 // Copies the entry's data, counting what it really unpacks to rather than trusting its header.
-std::string copyData(archive* in, archive* out, uint64_t& entryBytes, uint64_t& totalBytes,
-                     const ExtractLimits& limits) {
+std::string copyData(archive* in, archive* out, uint64_t& entryBytes, Reading& reading) {
+  const ExtractLimits& limits = reading.limits;
+  uint64_t& totalBytes = reading.totalBytes;
   const void* block;
   size_t size;
   la_int64_t offset;
@@ -91,12 +112,14 @@ std::string copyData(archive* in, archive* out, uint64_t& entryBytes, uint64_t& 
     if (archive_write_data_block(out, block, size, offset) != ARCHIVE_OK) {
       return libError(out, "writing file");
     }
+    if (!reading.report(in)) return kCancelled;
   }
 }
 
 // Unpacks every entry into `dir`; returns the file names or sets `error`.
-std::vector<std::string> unpackAll(const fs::path& file, const fs::path& dir,
-                                   const ExtractLimits& limits, std::string& error) {
+std::vector<std::string> unpackAll(const fs::path& file, const fs::path& dir, Reading& reading,
+                                   std::string& error) {
+  const ExtractLimits& limits = reading.limits;
   std::vector<std::string> names;
   Reader in(archive_read_new());
   archive_read_support_filter_all(in.get());
@@ -108,7 +131,6 @@ std::vector<std::string> unpackAll(const fs::path& file, const fs::path& dir,
   Writer out(archive_write_disk_new());
   archive_write_disk_set_options(out.get(),
                                  ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_SYMLINKS);
-  uint64_t totalBytes = 0;
   archive_entry* entry;
   for (;;) {
     int r = archive_read_next_header(in.get(), &entry);
@@ -134,7 +156,7 @@ std::vector<std::string> unpackAll(const fs::path& file, const fs::path& dir,
       return {};
     }
     uint64_t entryBytes = 0;
-    error = copyData(in.get(), out.get(), entryBytes, totalBytes, limits);
+    error = copyData(in.get(), out.get(), entryBytes, reading);
     if (error.empty() && archive_write_finish_entry(out.get()) != ARCHIVE_OK) {
       error = libError(out.get(), "writing file");
     }
@@ -148,10 +170,40 @@ std::vector<std::string> unpackAll(const fs::path& file, const fs::path& dir,
   return names;
 }
 
+// Every unpacked file as the package's manifest lists it, and nothing more or less. Gives the
+// reason the package is refused, or nothing.
+std::string checkAgainstManifest(const fs::path& dir, const std::vector<std::string>& names,
+                                 kes::store::DataManifest& manifest) {
+  using kes::store::kDataManifestName;
+  if (std::find(names.begin(), names.end(), kDataManifestName) == names.end()) {
+    return std::string("package without its ") + kDataManifestName;
+  }
+  if (kes::store::readDataManifest(dir / kDataManifestName, manifest) !=
+      kes::store::ManifestRead::Read) {
+    return std::string("damaged ") + kDataManifestName;
+  }
+  for (const std::string& name : names) {
+    if (name == kDataManifestName) continue;
+    auto listed = std::find_if(manifest.begin(), manifest.end(),
+                               [&](const auto& e) { return e.name == name; });
+    if (listed == manifest.end()) return "file not in the package's manifest: " + name;
+    std::optional<kes::store::DataFileEntry> actual = kes::store::describeFile(dir / name);
+    if (!actual || actual->size != listed->size || actual->crc != listed->crc) {
+      return "file differs from the package's manifest: " + name;
+    }
+  }
+  for (const auto& entry : manifest) {
+    if (std::find(names.begin(), names.end(), entry.name) == names.end()) {
+      return "file of the package's manifest missing: " + entry.name;
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 ExtractResult extractPackage(const fs::path& archiveFile, const fs::path& stagingDir,
-                             const ExtractLimits& limits) {
+                             const ExtractLimits& limits, const ExtractProgress& progress) {
   ExtractResult result;
   ScratchDir scratch(stagingDir);
   if (scratch.path().empty()) {
@@ -165,9 +217,16 @@ ExtractResult extractPackage(const fs::path& archiveFile, const fs::path& stagin
     result.error = "cannot resolve " + scratch.path().string();
     return result;
   }
-  std::vector<std::string> names = unpackAll(archiveFile, unpackDir, limits, result.error);
-  if (!result.error.empty()) return result;
+  const uintmax_t archiveBytes = fs::file_size(archiveFile, ec);
+  Reading reading{limits, progress, ec ? 0 : uint64_t(archiveBytes)};
+  std::vector<std::string> names = unpackAll(archiveFile, unpackDir, reading, result.error);
+  if (result.error.empty()) result.error = checkAgainstManifest(unpackDir, names, result.manifest);
+  if (!result.error.empty()) {
+    result.cancelled = result.error == kCancelled;
+    return result;
+  }
   for (const std::string& name : names) {
+    if (name == kes::store::kDataManifestName) continue;
     fs::rename(scratch.path() / name, stagingDir / name, ec);
     if (ec && fs::exists(scratch.path() / name)) {
       result.error = "cannot stage " + name + ": " + ec.message();
@@ -175,7 +234,7 @@ ExtractResult extractPackage(const fs::path& archiveFile, const fs::path& stagin
     }
   }
   result.ok = true;
-  result.files = names.size();
+  result.files = result.manifest.size();
   return result;
 }
 

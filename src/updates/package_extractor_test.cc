@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -23,7 +24,11 @@ std::set<std::string> namesIn(const fs::path& dir) {
 class ExtractTest : public ::testing::Test {
  protected:
   void SetUp() override { fs::create_directories(staging); }
+  // A package of `entries` with their manifest.
   ExtractResult extract(const std::vector<TarEntry>& entries, ExtractLimits limits = {}) {
+    return extractRaw(testing::withManifest(entries), limits);
+  }
+  ExtractResult extractRaw(const std::vector<TarEntry>& entries, ExtractLimits limits = {}) {
     auto archive = dir.write("pkg.tar.xz", testing::makeTarXz(entries));
     return extractPackage(archive, staging, limits);
   }
@@ -38,11 +43,69 @@ TEST_F(ExtractTest, UnpacksPlainFilesIntoTheStagingFolder) {
   EXPECT_EQ(r.files, 2u);
   EXPECT_EQ(namesIn(staging), (std::set<std::string>{"mdix.dat", "spelling.dat"}));
   EXPECT_EQ(kes::test::TempDir::read(staging / "mdix.dat"), "new master");
+  ASSERT_EQ(r.manifest.size(), 2u);
+  EXPECT_EQ(r.manifest[0], *kes::store::describeFile(staging / "mdix.dat"));
+}
+
+TEST_F(ExtractTest, RefusesFilesItsManifestDoesNotVouchFor) {
+  const std::vector<TarEntry> files = {{"a.dat", "alpha"}, {"b.dat", "bravo"}};
+  auto listing = [](std::vector<TarEntry> entries) { return testing::withManifest(entries); };
+  std::vector<TarEntry> bytesChanged = listing(files);
+  bytesChanged[0].data = "alphA";
+  std::vector<TarEntry> sizeChanged = listing(files);
+  sizeChanged[1].data = "bravo!";
+  std::vector<TarEntry> unlisted = listing({files[0]});
+  unlisted.insert(unlisted.begin() + 1, files[1]);
+  std::vector<TarEntry> missing = listing(files);
+  missing.erase(missing.begin() + 1);
+  struct Case {
+    const char* what;
+    std::vector<TarEntry> entries;
+    std::string error;
+  } cases[] = {
+      {"no manifest", files, "package without its datafiles.manifest"},
+      {"damaged manifest", {files[0], {"datafiles.manifest", "a.dat 5\n"}},
+       "damaged datafiles.manifest"},
+      {"other bytes", bytesChanged, "file differs from the package's manifest: a.dat"},
+      {"other size", sizeChanged, "file differs from the package's manifest: b.dat"},
+      {"unlisted file", unlisted, "file not in the package's manifest: b.dat"},
+      {"listed file missing", missing, "file of the package's manifest missing: b.dat"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExtractResult r = extractRaw(c.entries);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, c.error);
+    EXPECT_TRUE(namesIn(staging).empty());
+  }
+}
+
+TEST_F(ExtractTest, ReportsProgressAndStopsWhenAsked) {
+  auto archive = dir.write("pkg.tar.xz", testing::makeTarXz(testing::withManifest(
+                                             {{"a.dat", std::string(3 << 20, 'a')}})));
+  std::vector<double> shares;
+  ExtractResult r = extractPackage(archive, staging, {}, [&](double share) {
+    shares.push_back(share);
+    return true;
+  });
+  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_FALSE(shares.empty());
+  EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
+  EXPECT_GT(shares.back(), 0.5);
+  EXPECT_LE(shares.back(), 1.0);
+
+  fs::remove_all(staging);
+  fs::create_directories(staging);
+  r = extractPackage(archive, staging, {}, [](double) { return false; });
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.cancelled);
+  EXPECT_TRUE(namesIn(staging).empty());
 }
 
 TEST_F(ExtractTest, StagingFolderMayBeReachedThroughALink) {
   fs::create_directory_symlink(staging, dir / "linked");
-  auto archive = dir.write("pkg.tar.xz", testing::makeTarXz({{"a.dat", "a"}}));
+  auto archive =
+      dir.write("pkg.tar.xz", testing::makeTarXz(testing::withManifest({{"a.dat", "a"}})));
   ExtractResult r = extractPackage(archive, dir / "linked", {});
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(kes::test::TempDir::read(staging / "a.dat"), "a");

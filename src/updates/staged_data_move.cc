@@ -1,6 +1,7 @@
 // Installing staged data at start-up, before any data file is opened.
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -8,7 +9,9 @@
 #include "settings/log.h"
 #include "settings/message_sink.h"
 #include "settings/process_state.h"
+#include "store/data_manifest.h"
 #include "updates/data_updates.h"
+#include "updates/staged_files.h"
 
 namespace kes::updates {
 namespace {
@@ -42,6 +45,38 @@ bool moveIntoPlace(const fs::path& staged, const fs::path& target) {
   return !ec;
 }
 
+// A staged file is taken only when the staging record lists it and it still matches its entry:
+// a file that arrived any other way, or was changed since, stays where it is.
+bool isVerified(const fs::path& staged, const kes::store::DataManifest& record) {
+  const std::string name = staged.filename().string();
+  auto listed = std::find_if(record.begin(), record.end(),
+                             [&](const auto& e) { return e.name == name; });
+  if (listed == record.end()) return false;
+  std::optional<kes::store::DataFileEntry> actual = kes::store::describeFile(staged);
+  return actual && *actual == *listed;
+}
+
+// The data folder's manifest takes the entries of the staged files now in place (moved now, or
+// by an earlier start that stopped before this step).
+bool updateDataManifest(const fs::path& staging, const fs::path& data,
+                        const kes::store::DataManifest& record) {
+  kes::store::DataManifest manifest;
+  const fs::path file = data / kes::store::kDataManifestName;
+  if (kes::store::readDataManifest(file, manifest) == kes::store::ManifestRead::Damaged) {
+    manifest.clear();
+  }
+  kes::store::DataManifest installed;
+  for (const auto& entry : record) {
+    std::error_code ec;
+    if (!fs::exists(staging / entry.name, ec) && fs::file_size(data / entry.name, ec) == entry.size &&
+        !ec) {
+      installed.push_back(entry);
+    }
+  }
+  kes::store::mergeDataManifest(manifest, installed);
+  return kes::store::writeDataManifest(file, manifest);
+}
+
 }  // namespace
 
 bool DataUpdates::moveNewData(const std::string& settingsPath) {
@@ -62,12 +97,24 @@ bool DataUpdates::moveNewData(const std::string& settingsPath) {
     return false;
   }
   std::sort(names.begin(), names.end());
+  const kes::store::DataManifest record = stagedFiles(staging);
   for (const std::string& name : names) {
     if (!isStagedData(name)) continue;
+    if (!isVerified(staging / name, record)) {
+      logOnly("Not from a verified package, left in place - " + (staging / name).string());
+      continue;
+    }
     if (!moveIntoPlace(staging / name, data / name)) {
       showAndLog("Couldn't move file - " + (staging / name).string());
       return false;
     }
+  }
+  if (!record.empty()) {
+    if (!updateDataManifest(staging, data, record)) {
+      showAndLog("Couldn't write file - " + (data / kes::store::kDataManifestName).string());
+      return false;
+    }
+    fs::remove(staging / kStagedManifest, ec);
   }
   writeIniString("DATAUPDATES", "HasNewData2Move", "0", settingsPath);
   writeUserInt("MISC", "DONTSHOW_EXITVERIFY", 0, "");

@@ -7,7 +7,9 @@
 #include "settings/ini.h"
 #include "settings/process_state.h"
 #include "temp_dir.h"
+#include "store/data_manifest.h"
 #include "updates/data_updates.h"
+#include "updates/staged_files.h"
 
 namespace kes::updates {
 namespace {
@@ -28,6 +30,11 @@ class MoveNewDataTest : public ::testing::Test {
     return readIniString("DATAUPDATES", "HasNewData2Move", "0", settings);
   }
   std::string log() const { return kes::test::TempDir::read(dir / kUpdateLog); }
+  // A file staged by a verified package.
+  void stage(const std::string& name, const std::string& bytes) {
+    auto file = dir.write("DataUpdates/" + name, bytes);
+    ASSERT_TRUE(recordStagedFiles(dir / "DataUpdates", {*kes::store::describeFile(file)}));
+  }
 
   kes::test::RecordingSink sink;
   kes::test::TempDir dir;
@@ -50,8 +57,8 @@ TEST_F(MoveNewDataTest, FlagReadsOneOnlyForTheExactText) {
 
 TEST_F(MoveNewDataTest, ReplacesDataFilesAndKeepsLogsAndHiddenFiles) {
   dir.write("data/mdix.dat", "old");
-  dir.write("DataUpdates/mdix.dat", "new");
-  dir.write("DataUpdates/spelling.dat", "words");
+  stage("mdix.dat", "new");
+  stage("spelling.dat", "words");
   dir.write("DataUpdates/DataUpdates.log", "log");
   dir.write("DataUpdates/old.log.bak", "kept");
   dir.write("DataUpdates/.unpack-x/part", "kept");
@@ -86,8 +93,8 @@ TEST_F(MoveNewDataTest, AFileThatCannotBeReplacedStopsTheMoveAndKeepsTheFlag) {
   // A non-empty folder where the data file should go can be neither deleted nor replaced,
   // even by a privileged user.
   dir.write("data/a.dat/inside", "blocks");
-  dir.write("DataUpdates/a.dat", "new a");
-  dir.write("DataUpdates/b.dat", "new b");
+  stage("a.dat", "new a");
+  stage("b.dat", "new b");
   EXPECT_FALSE(DataUpdates::moveNewData(settings));
   const std::string staged = (dir / "DataUpdates/a.dat").string();
   ASSERT_EQ(sink.shown.size(), 1u);
@@ -104,9 +111,39 @@ TEST_F(MoveNewDataTest, AFileThatCannotBeReplacedStopsTheMoveAndKeepsTheFlag) {
 
 TEST_F(MoveNewDataTest, AnEmptyFolderInTheWayIsDeletedFirst) {
   fs::create_directories(dir / "data/a.dat");
-  dir.write("DataUpdates/a.dat", "new a");
+  stage("a.dat", "new a");
   EXPECT_TRUE(DataUpdates::moveNewData(settings));
   EXPECT_EQ(kes::test::TempDir::read(dir / "data/a.dat"), "new a");
+}
+
+// Only what a verified package staged is installed: a file left by anything else, or changed
+// since it was staged, stays in the staging folder and the log says so.
+TEST_F(MoveNewDataTest, TakesOnlyVerifiedFilesAndUpdatesTheDataManifest) {
+  dir.write("data/mdix.dat", "old master");
+  dir.write("data/spelling.dat", "old words");
+  dir.write("data/i10_index.dat", "index");
+  std::string error;
+  ASSERT_TRUE(kes::store::writeDataManifest(dir / "data/datafiles.manifest",
+                                            *kes::store::describeFolder(dir / "data", error)));
+  stage("mdix.dat", "new master");
+  stage("spelling.dat", "new words");
+  dir.write("DataUpdates/spelling.dat", "new wordz");  // changed after it was verified
+  dir.write("DataUpdates/deletes.dat", "never verified");
+  ASSERT_TRUE(DataUpdates::moveNewData(settings));
+  EXPECT_EQ(kes::test::TempDir::read(dir / "data/mdix.dat"), "new master");
+  EXPECT_EQ(kes::test::TempDir::read(dir / "data/spelling.dat"), "old words");
+  EXPECT_FALSE(fs::exists(dir / "data/deletes.dat"));
+  for (const char* left : {"spelling.dat", "deletes.dat"}) {
+    EXPECT_THAT(log(), HasSubstr("DataUpdates::moveNewData() - Not from a verified package, left "
+                                 "in place - " + (dir / "DataUpdates" / left).string()));
+  }
+  EXPECT_FALSE(fs::exists(dir / "DataUpdates" / kStagedManifest));
+  kes::store::DataManifest manifest;
+  ASSERT_EQ(kes::store::readDataManifest(dir / "data/datafiles.manifest", manifest),
+            kes::store::ManifestRead::Read);
+  EXPECT_EQ(manifest.size(), 3u);
+  EXPECT_TRUE(kes::store::checkContents(dir / "data", manifest).empty());
+  EXPECT_EQ(flag(), "0");
 }
 
 }  // namespace

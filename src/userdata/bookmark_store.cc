@@ -40,7 +40,7 @@ bool MBookMark::Save() {
     case ReplaceResult::Ok:
       return true;
     case ReplaceResult::WriteFailed:
-      showMessage("System Error saving bookmarks");
+      showMessage("System Error saving bookmarks", "", Icon::Error);
       return false;
     case ReplaceResult::CannotCreate:
       return false;

@@ -56,7 +56,7 @@ StickyNoteDialog::StickyNoteDialog(StickyNoteStore& store, std::string_view code
     toAssign_.push_back(selectedKey_);
     return;
   }
-  for (const StickyNoteRow& row : store_.notesOfCode("")) {
+  for (const StickyNoteRow& row : store_.notesOfCode("", false)) {
     if (row.code != code && row.key != code) continue;
     if (identifier != kRemovedNote && row.identifier != identifier) continue;
     found_ = true;
@@ -116,22 +116,22 @@ void StickyNoteDialog::unassignRows(std::vector<size_t> rows) {
   store_.dropIfOrphan(identifier_);
 }
 
-void StickyNoteDialog::ok() {
-  if (!found_) return;
+bool StickyNoteDialog::ok() {
+  if (!found_ || !editable()) return true;
   for (const auto& key : toAssign_) store_.assign(key, identifier_);
   for (const auto& key : toUnassign_) store_.unassign(key, identifier_);
   toAssign_.clear();
   toUnassign_.clear();
   store_.putNote(name, text, date_, identifier_);
-  store_.saveMaster();
-  store_.saveMap();
+  return store_.save();
 }
 
-std::string StickyNoteDialog::stickyNotesButton(std::optional<size_t> selectedRow) {
+std::optional<std::string> StickyNoteDialog::stickyNotesButton(
+    std::optional<size_t> selectedRow) {
   std::string code = selectedRow && *selectedRow < assigned_.size()
                          ? withoutMark(assigned_[*selectedRow].key)
                          : selectedCode_;
-  ok();
+  if (!ok()) return std::nullopt;
   return code;
 }
 

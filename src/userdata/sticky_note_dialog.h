@@ -43,11 +43,13 @@ class StickyNoteDialog {
   void assignCodes(std::string_view enterCodes);
   // UnAssign: the given rows of the list are removed and queued for removal.
   void unassignRows(std::vector<size_t> rows);
-  // OK: queued assignments, then removals; the note is stored and both files written.
-  void ok();
+  // OK: queued assignments, then removals; the note is stored and both files written. False
+  // when the files could not be written: the note stays in the store and the dialog open.
+  // A read-only (global) note is not written: viewing it must not change the shared files.
+  bool ok();
   // Sticky Notes button: performs OK and gives the code whose Sticky Notes window to open:
-  // the selected row's, or the selected code.
-  std::string stickyNotesButton(std::optional<size_t> selectedRow);
+  // the selected row's, or the selected code; nothing when OK could not save.
+  std::optional<std::string> stickyNotesButton(std::optional<size_t> selectedRow);
 
  private:
   StickyNoteStore& store_;

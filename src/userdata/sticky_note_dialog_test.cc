@@ -71,7 +71,7 @@ TEST_F(StickyNoteDialogTest, ExistingNoteOpensWithItsFieldsAndCodes) {
   notes.addNoteToCode("99213", "first", "one\ntwo", "NONE");
   notes.addNoteToCode("99213", "second", "x", "NONE");
   notes.assign("250.00", "2");
-  notes.saveMap();
+  notes.save();
 
   // The note dialog reads the files again.
   StickyNoteStore fresh = store();
@@ -127,6 +127,11 @@ TEST_F(StickyNoteDialogTest, GlobalNotesAreReadOnly) {
   dialog.assignCodes("99214");
   dialog.unassignRows({0});
   EXPECT_EQ(keys(dialog), std::vector<std::string>{"99213"});
+  // OK only closes: the shared files keep their bytes and the note its date.
+  dialog.text = "changed";
+  EXPECT_TRUE(dialog.ok());
+  EXPECT_EQ(master(), "4^01/01/2001^n^t\r\n");
+  EXPECT_EQ(map(), "99213=4\r\n");
   EXPECT_TRUE(sink.shown.empty());
 }
 

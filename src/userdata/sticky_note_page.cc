@@ -9,7 +9,7 @@
 namespace kes::userdata {
 
 StickyNotePage::StickyNotePage(StickyNoteStore& store, std::string_view current)
-    : store_(store), all_(store.notesOfCode("")) {
+    : store_(store), all_(store.notesOfCode("", false)) {
   fill();
   auto match = std::find_if(rows_.begin(), rows_.end(),
                             [&](const StickyNoteRow& row) { return row.code == current; });
@@ -34,6 +34,10 @@ void StickyNotePage::setFilter(uint32_t codeTypes) {
 
 void StickyNotePage::select(std::optional<size_t> row) {
   selected_ = row && *row < rows_.size() ? row : std::nullopt;
+}
+
+std::string StickyNotePage::description(size_t row) const {
+  return row < rows_.size() ? store_.describe(rows_[row].key) : std::string();
 }
 
 StickyNoteButtons StickyNotePage::buttons() const {
@@ -69,11 +73,12 @@ std::optional<std::string> StickyNotePage::viewNoteRequest() const {
   return row.code + "^" + row.identifier + "^" + (store_.isGlobal() ? "1" : "0");
 }
 
-void StickyNotePage::ok() {
-  if (removals_.empty()) return;
+bool StickyNotePage::ok() {
+  if (removals_.empty()) return true;
   for (const auto& [code, identifier] : removals_) store_.unassign(code, identifier);
-  store_.saveMap();
+  if (!store_.save()) return false;
   removals_.clear();
+  return true;
 }
 
 StickyNoteSheet::StickyNoteSheet(StickyNotePair& notes, bool network, int page,
@@ -81,17 +86,20 @@ StickyNoteSheet::StickyNoteSheet(StickyNotePair& notes, bool network, int page,
   pages_.push_back(std::make_unique<StickyNotePage>(notes.personal(), current));
   if (network && notes.global())
     pages_.push_back(std::make_unique<StickyNotePage>(*notes.global(), current));
-  saveActivePage(keys::kSheetNetworkStickyNotes, page < 0 ? 0 : page);
-  setActivePage(restoreActivePage(keys::kSheetNetworkStickyNotes));
+  // The caller's page is the one to remember; it is written when the window closes (writing
+  // it now as well would only cost a synced write of the preference file at every opening).
+  setActivePage(page < 0 ? 0 : page);
 }
 
 void StickyNoteSheet::setActivePage(int page) {
   active_ = page >= 0 && page < static_cast<int>(pages_.size()) ? page : 0;
 }
 
-void StickyNoteSheet::ok() {
-  for (auto& page : pages_) page->ok();
+bool StickyNoteSheet::ok() {
+  bool saved = true;
+  for (auto& page : pages_) saved = page->ok() && saved;
   saveActivePage(keys::kSheetNetworkStickyNotes, active_);
+  return saved;
 }
 
 void StickyNoteSheet::cancel() { saveActivePage(keys::kSheetNetworkStickyNotes, active_); }

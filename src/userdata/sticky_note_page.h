@@ -30,7 +30,9 @@ class StickyNotePage {
   std::string caption() const { return store_.isGlobal() ? "Global" : "Personal"; }
   bool editable() const { return !store_.isGlobal(); }
 
+  // The rows leave their descriptions empty: description() gives a row's when it is shown.
   const std::vector<StickyNoteRow>& rows() const { return rows_; }
+  std::string description(size_t row) const;
   uint32_t filter() const { return filter_; }
   // Refills the rows with the notes of the ticked code types.
   void setFilter(uint32_t codeTypes);
@@ -46,8 +48,9 @@ class StickyNotePage {
   // View Note: code text + "^" + identifier + "^" + "1" (global) or "0" (personal).
   std::optional<std::string> viewNoteRequest() const;
 
-  // OK of the window: the queued assignments are removed and the map file written.
-  void ok();
+  // OK of the window: the queued assignments are removed and the files written; false when
+  // they could not be (the removals stay applied in the store).
+  bool ok();
 
  private:
   void fill();
@@ -70,8 +73,8 @@ class StickyNoteSheet {
   std::vector<std::unique_ptr<StickyNotePage>>& pages() { return pages_; }
   int activePage() const { return active_; }
   void setActivePage(int page);
-  // OK applies the pages' queued removals.
-  void ok();
+  // OK applies the pages' queued removals; false when a page's files could not be written.
+  bool ok();
   void cancel();
 
  private:

@@ -66,14 +66,17 @@ void StickyNoteStore::indexNotes() {
   for (size_t i = 0; i < notes_.size(); ++i) firstNote_.emplace(notes_[i].identifier, i);
 }
 
-bool StickyNoteStore::saveMap() const {
-  return replaceFile(directory_ + std::string(kNoteMapFile), encodeNoteMap(map_)) ==
-         ReplaceResult::Ok;
-}
-
-bool StickyNoteStore::saveMaster() const {
-  return replaceFile(directory_ + std::string(kNoteMasterFile), encodeNoteMaster(notes_)) ==
-         ReplaceResult::Ok;
+bool StickyNoteStore::save() const {
+  // Both files at once: a map that names a note the master lacks (or the reverse) would hide
+  // or lose notes after the next load.
+  const std::string master = encodeNoteMaster(notes_);
+  const std::string map = encodeNoteMap(map_);
+  ReplaceResult result = replaceFilesAsking({{directory_ + std::string(kNoteMasterFile), master},
+                                             {directory_ + std::string(kNoteMapFile), map}});
+  // A file that could not be created was already asked about.
+  if (result == ReplaceResult::WriteFailed)
+    messages().show(kNoteSaveFailedText, "", Buttons::Ok, Icon::Error);
+  return result == ReplaceResult::Ok;
 }
 
 void StickyNoteStore::assign(std::string_view code, std::string_view identifier) {
@@ -114,17 +117,19 @@ void StickyNoteStore::putNote(std::string_view name, std::string_view text, std:
   notes_.push_back(std::move(note));
 }
 
-std::string StickyNoteStore::addNoteToCode(std::string_view code, std::string_view name,
-                                           std::string_view text, std::string_view identifier) {
+std::optional<std::string> StickyNoteStore::addNoteToCode(std::string_view code,
+                                                          std::string_view name,
+                                                          std::string_view text,
+                                                          std::string_view identifier) {
   std::string id = identifier == kRemovedNote ? takeNextIdentifier() : std::string(identifier);
   assign(code, id);
   putNote(name, text, todayNoteDate(), id);
-  saveMap();
-  saveMaster();
+  if (!save()) return std::nullopt;
   return id;
 }
 
-std::vector<StickyNoteRow> StickyNoteStore::notesOfCode(std::string_view code) const {
+std::vector<StickyNoteRow> StickyNoteStore::notesOfCode(std::string_view code,
+                                                        bool describeCodes) const {
   std::vector<StickyNoteRow> rows;
   auto addRows = [&](const std::string& key, const std::string& identifiers) {
     std::string description;
@@ -132,7 +137,7 @@ std::vector<StickyNoteRow> StickyNoteStore::notesOfCode(std::string_view code) c
     for (std::string_view id : splitIdentifiers(identifiers)) {
       const StickyNote* note = findNote(id);
       if (!note) continue;
-      if (!described) {
+      if (describeCodes && !described) {
         description = describe(key);
         described = true;
       }
@@ -164,15 +169,15 @@ std::optional<std::string> StickyNoteStore::noteTextOfCode(std::string_view code
   return note->text.substr(0, kShortTextLength);
 }
 
-void StickyNoteStore::dropIfOrphan(std::string_view identifier) {
+bool StickyNoteStore::dropIfOrphan(std::string_view identifier) {
   for (const auto& entry : map_)
-    if (listsIdentifier(entry.second, identifier)) return;
+    if (listsIdentifier(entry.second, identifier)) return true;
   auto found = firstNote_.find(std::string(identifier));
   if (found != firstNote_.end()) {
     notes_[found->second].identifier = kRemovedNote;
     indexNotes();
   }
-  saveMaster();
+  return save();
 }
 
 std::string StickyNoteStore::takeNextIdentifier() { return std::to_string(next_++); }

@@ -27,6 +27,7 @@ constexpr std::string_view kSeveralNotesText =
     "This code has multiple sticky notes assigned. Use the Sticky Notes dialog to select a "
     "specific note to view";
 constexpr size_t kShortTextLength = 255;
+constexpr std::string_view kNoteSaveFailedText = "System Error saving sticky notes";
 
 // Today as a note date: "%m/%d/%Y", local time.
 std::string todayNoteDate();
@@ -38,9 +39,10 @@ class StickyNoteStore {
   // Empties the store, then reads the map file and the master file. A map line without "="
   // shows "this is corrupted" and ends the reading of the map.
   void load();
-  // Rewrite one file from the store; false (quietly) when the file could not be written.
-  bool saveMap() const;
-  bool saveMaster() const;
+  // Rewrites both files from the store, together: a save that fails leaves both files as they
+  // were (and the store as it is), asks about a file it cannot create as every data-file
+  // opener does, reports a failed write, and gives false.
+  bool save() const;
 
   void assign(std::string_view code, std::string_view identifier);
   void unassign(std::string_view code, std::string_view identifier);
@@ -48,16 +50,20 @@ class StickyNoteStore {
   void putNote(std::string_view name, std::string_view text, std::string_view date,
                std::string_view identifier);
   // A note (new unless `identifier` is given) for `code`; both files are written.
-  // Returns the identifier used.
-  std::string addNoteToCode(std::string_view code, std::string_view name, std::string_view text,
-                            std::string_view identifier);
-  // One row per (code, identifier) pair in map order; an empty code lists every code.
-  std::vector<StickyNoteRow> notesOfCode(std::string_view code) const;
+  // Returns the identifier used, or nothing when the files could not be written (the note
+  // stays in the store).
+  std::optional<std::string> addNoteToCode(std::string_view code, std::string_view name,
+                                           std::string_view text, std::string_view identifier);
+  // One row per (code, identifier) pair in map order; an empty code lists every code. Without
+  // `describeCodes` the rows' descriptions stay empty (a window describes the rows it shows;
+  // describing every code of a large store takes long).
+  std::vector<StickyNoteRow> notesOfCode(std::string_view code, bool describeCodes = true) const;
   bool hasNotes(std::string_view code) const;
   bool hasSeveralNotes(std::string_view code) const;
   std::optional<std::string> noteTextOfCode(std::string_view code) const;
-  // A note no code lists any more is marked removed and the master file written.
-  void dropIfOrphan(std::string_view identifier);
+  // A note no code lists any more is marked removed and the files written; false when they
+  // could not be.
+  bool dropIfOrphan(std::string_view identifier);
 
   // The identifier a new note takes; the next one grows by one.
   std::string takeNextIdentifier();

@@ -149,14 +149,11 @@ TEST_F(StickyNoteStoreTest, AnOrphanNoteIsDroppedFromTheMasterFile) {
   EXPECT_EQ(store.findNote("1"), nullptr);
 }
 
-TEST_F(StickyNoteStoreTest, MissingFilesGiveAnEmptyStoreAndUnwritableFilesAreSkipped) {
+TEST_F(StickyNoteStoreTest, MissingFilesGiveAnEmptyStore) {
   StickyNoteStore store(file("userdata/nobody"), false, DescribeCode());
   store.load();
   EXPECT_TRUE(store.notes().empty());
   EXPECT_TRUE(store.codeMap().empty());
-  store.addNoteToCode("99213", "n", "t", "NONE");
-  EXPECT_FALSE(store.saveMap());
-  EXPECT_FALSE(store.saveMaster());
   EXPECT_TRUE(sink.shown.empty());
 }
 

@@ -44,7 +44,7 @@ std::optional<OldFile> findOldFile(const std::string& sourceDir, const std::stri
       "File " + path +
           " was not found.  The path specified may be wrong in the ini file.\nIf you continue, "
           "you will have no more chances to convert your bookmarks.  Do you want to continue?",
-      "", Buttons::YesNo);
+      "", Buttons::YesNo, Icon::Warning);
   if (answer != Answer::Yes) return std::nullopt;
   return OldFile{};
 }
@@ -66,7 +66,7 @@ void upgradeUserFiles(std::string_view login, const std::string& fallbackDirecto
       "The application is about to convert the old bookmarks and sticky notes to the new "
       "format.\nIf you cancel, the application will not have another chance for converting "
       "the files. Do you want to continue?",
-      "", Buttons::YesNo);
+      "", Buttons::YesNo, Icon::Question);
   if (go != Answer::Yes) {
     writeSetting(keys::kMigrateUserFiles, "0");
     return;
@@ -77,22 +77,26 @@ void upgradeUserFiles(std::string_view login, const std::string& fallbackDirecto
   if (bookmarks->found) {
     old = decodeOldBookmarks(bookmarks->bytes);
     if (!old.valid) {
-      showMessage("Failed to convert bookmarks");
+      showMessage("Failed to convert bookmarks", "", Icon::Information);
       return;
     }
-    if (old.unknownFormat) showMessage("Bookmark Error - Unkown file format.");
+    if (old.unknownFormat) showMessage("Bookmark Error - Unkown file format.", "", Icon::Error);
   }
   MBookMark converted(userDir + "bookmark.dat", std::nullopt);
   converted.list(BM_PERSONAL) = std::move(old.bookmarks);
-  converted.Save();
+  // A conversion that could not be written is offered again rather than marked done.
+  if (!converted.Save()) return;
 
   if (notes->found) {
     StickyNoteStore store(userDir, false, DescribeCode());
     store.load();
-    for (const OldStickyNote& note : decodeOldStickyNotes(notes->bytes))
-      store.addNoteToCode(note.code, "", note.text, kRemovedNote);
+    for (const OldStickyNote& note : decodeOldStickyNotes(notes->bytes)) {
+      // The old file stays and the conversion is offered again at the next start that
+      // creates the user; going on would only repeat the failure for every note.
+      if (!store.addNoteToCode(note.code, "", note.text, kRemovedNote)) return;
+    }
   } else {
-    showMessage("Failed to convert sticky notes");
+    showMessage("Failed to convert sticky notes", "", Icon::Information);
   }
 
   writeSetting(keys::kMigrateUserFiles, "0");

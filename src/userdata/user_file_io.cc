@@ -1,14 +1,9 @@
 #include "userdata/user_file_io.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 
+#include "settings/atomic_file.h"
 #include "settings/message_sink.h"
 
 namespace kes::userdata {
@@ -23,60 +18,39 @@ std::optional<std::string> readFileBytes(const std::string& path) {
 
 namespace {
 
-bool writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
+ReplaceResult resultOf(ReplaceStatus status) {
+  switch (status) {
+    case ReplaceStatus::Ok:
+      return ReplaceResult::Ok;
+    case ReplaceStatus::CannotCreate:
+      return ReplaceResult::CannotCreate;
+    case ReplaceStatus::WriteFailed:
+      break;
   }
-  return true;
-}
-
-// A name beside `path` that no other save of this process uses at the same time.
-std::string temporaryNameFor(const std::string& path) {
-  static unsigned counter = 0;
-  return path + ".tmp" + std::to_string(::getpid()) + "." + std::to_string(++counter);
-}
-
-// Makes the rename itself survive a power cut.
-void syncDirectoryOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+  return ReplaceResult::WriteFailed;
 }
 
 }  // namespace
 
 ReplaceResult replaceFile(const std::string& path, std::string_view bytes) {
-  const std::string temp = temporaryNameFor(path);
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return ReplaceResult::CannotCreate;
-  // Keep the access rights of the file being replaced (the shared files of a network
-  // installation are read by other users).
-  struct stat old {};
-  if (::stat(path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
-  bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    return ReplaceResult::WriteFailed;
-  }
-  syncDirectoryOf(path);
-  return ReplaceResult::Ok;
+  return resultOf(replaceFileAtomically(path, bytes));
+}
+
+ReplaceResult replaceFiles(const std::vector<FileReplacement>& files, std::string* failedPath) {
+  return resultOf(replaceFilesAtomically(files, failedPath));
 }
 
 ReplaceResult replaceFileAsking(const std::string& path, std::string_view bytes) {
+  return replaceFilesAsking({{path, bytes}});
+}
+
+ReplaceResult replaceFilesAsking(const std::vector<FileReplacement>& files) {
   for (;;) {
-    ReplaceResult result = replaceFile(path, bytes);
+    std::string failed;
+    ReplaceResult result = replaceFiles(files, &failed);
     if (result != ReplaceResult::CannotCreate) return result;
-    Answer answer = messages().show("Unable to open file: " + path, "Error!",
-                                    Buttons::AbortRetryIgnore);
+    Answer answer = messages().show("Unable to open file: " + failed, "Error!",
+                                    Buttons::AbortRetryIgnore, Icon::Error);
     if (answer == Answer::Retry) continue;
     if (answer == Answer::Abort) messages().requestQuit(-1);
     return result;

@@ -13,6 +13,7 @@
 
 #include "userdata/bookmark_store.h"
 #include "userdata/sticky_note_store.h"
+#include "userdata/testing/read_only_folder.h"
 #include "userdata/testing/userdata_fixture.h"
 
 namespace kes::userdata {
@@ -93,19 +94,50 @@ TEST_F(UserFileIoTest, InterruptedBookmarkSaveLeavesTheOldFile) {
     EXPECT_TRUE(name == "bookmark.dat" || name.find(".tmp") != std::string::npos) << name;
 }
 
-TEST_F(UserFileIoTest, InterruptedStickyNoteSaveLeavesTheOldFiles) {
-  std::filesystem::create_directories(file("userdata/SINGLEUSER"));
-  StickyNoteStore store(file("userdata/SINGLEUSER"), false, DescribeCode());
-  store.addNoteToCode("99213", "n", "t", "NONE");
-  const std::string master = file("userdata/SINGLEUSER/stickynotesmaster.dat");
-  const std::string before = *readFileBytes(master);
-  int status = runLimited(1024, false, [&] {
-    for (int i = 0; i < 500; ++i) store.putNote("name", std::string(100, 'x'), "NONE", std::to_string(i + 2));
-    return store.saveMaster() ? 1 : 7;
-  });
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 7);
-  EXPECT_EQ(*readFileBytes(master), before);
+// A sticky-note save that fails (a full disk, a read-only folder) keeps the new note in the
+// store, says so, and leaves both files as they were: the map never names a note the master
+// lacks. On the full disk the master's temporary file is written and the map's fails, so a
+// save that renamed what it had written would show here.
+TEST_F(UserFileIoTest, AFailedStickyNoteSaveKeepsTheNoteAndBothFiles) {
+  const std::string folder = file("userdata/SINGLEUSER");
+  std::filesystem::create_directories(folder);
+  {
+    StickyNoteStore first(folder, false, DescribeCode());
+    ASSERT_TRUE(first.addNoteToCode("99213", "n", "t", "NONE"));
+  }
+  const std::string master = folder + "/stickynotesmaster.dat";
+  const std::string map = folder + "/stickynotesmap.dat";
+  const std::string masterBefore = *readFileBytes(master), mapBefore = *readFileBytes(map);
+
+  // Adds note 2 for 600 codes (a map of about 6 kB, a master of a few dozen bytes); 7 when the
+  // save failed, the note stayed in the store and `message` was shown once.
+  auto addNote = [&](const std::string& message) {
+    kes::test::RecordingSink childSink;
+    StickyNoteStore store(folder, false, DescribeCode());
+    store.load();
+    for (int c = 0; c < 600; ++c) store.assign(std::to_string(10000 + c), "2");
+    bool saved = store.addNoteToCode("99214", "new", "kept", "NONE").has_value();
+    bool kept = store.findNote("2") && store.findNote("2")->text == "kept";
+    bool told = childSink.shown.size() == 1 && childSink.shown[0].text.rfind(message, 0) == 0 &&
+                childSink.shown[0].icon == Icon::Error;
+    return !saved && kept && told ? 7 : 1;
+  };
+
+  int fullDisk = runLimited(4096, false, [&] { return addNote(std::string(kNoteSaveFailedText)); });
+  ASSERT_TRUE(WIFEXITED(fullDisk));
+  EXPECT_EQ(WEXITSTATUS(fullDisk), 7) << "full disk";
+  EXPECT_EQ(*readFileBytes(master), masterBefore);
+  EXPECT_EQ(*readFileBytes(map), mapBefore);
+
+  {
+    test::ReadOnlyFolder readOnly(folder);
+    if (!readOnly.active()) GTEST_SKIP() << "cannot make a read-only folder here";
+    EXPECT_EQ(addNote("Unable to open file: " + master), 7) << "read-only folder";
+  }
+  EXPECT_EQ(*readFileBytes(master), masterBefore);
+  EXPECT_EQ(*readFileBytes(map), mapBefore);
+  EXPECT_EQ(filesIn(folder),
+            (std::vector<std::string>{"stickynotesmap.dat", "stickynotesmaster.dat"}));
 }
 
 TEST_F(UserFileIoTest, AskingReplaceRetriesIgnoresOrAborts) {

@@ -6,7 +6,6 @@
 
 #include "codes/code_types.h"
 #include "command.h"
-#include "query_text.h"
 #include "search/index_search.h"
 #include "tabular_text.h"
 
@@ -25,7 +24,7 @@ uint32_t parseType(const std::string& t) {
 int runIndex(const std::vector<std::string>& args) {
   uint32_t type = 0;
   bool countOnly = false, listing = false, typeGiven = false;
-  std::vector<std::string> words;
+  std::string text;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--type" && i + 1 < args.size()) {
       type = parseType(args[++i]);
@@ -35,10 +34,9 @@ int runIndex(const std::vector<std::string>& args) {
     } else if (args[i] == "--listing") {
       listing = true;
     } else {
-      words.push_back(args[i]);
+      text += (text.empty() ? "" : " ") + fromTerminal(args[i]);
     }
   }
-  std::string text = queryOf(words);
   if (!typeGiven || text.empty()) {
     std::fprintf(stderr, "usage: kes index --type i9|i9p|i10|cpt|hcpcs [--count] [--listing] TEXT...\n");
     return 2;
@@ -46,8 +44,8 @@ int runIndex(const std::vector<std::string>& args) {
   kes::search::CIFSearch search;
   std::vector<std::string> lines;
   const int count = search.search(text, type, countOnly, &lines, listing);
-  for (const auto& line : lines) std::printf("%s\n", ansiToUtf8(line).c_str());
-  std::fprintf(stderr, "count %d, searched \"%s\"\n", count, ansiToUtf8(text).c_str());
+  for (const auto& line : lines) std::printf("%s\n", toTerminal(line).c_str());
+  std::fprintf(stderr, "count %d, searched \"%s\"\n", count, toTerminal(text).c_str());
   return count > 0 ? 0 : 1;
 }
 

@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "command.h"
-#include "query_text.h"
-#include "search/code_page.h"
 #include "search/word_normalize.h"
 #include "search/word_search.h"
 #include "tabular_text.h"
@@ -22,6 +20,12 @@ bool parseNumber(const std::string& text, long low, long high, long& out) {
 }
 
 // Searches one query as the lookup dialog does and prints its lines; the engine's result.
+std::string joinWords(const std::vector<std::string>& words) {
+  std::string text;
+  for (const auto& w : words) text += (text.empty() ? "" : " ") + w;
+  return text;
+}
+
 int searchOne(kes::search::DoSearchResults& engine, const std::string& text, long mask, long cap,
               std::string& searched) {
   // The lookup dialog's rewrite of the upper-cased query comes first.
@@ -29,7 +33,7 @@ int searchOne(kes::search::DoSearchResults& engine, const std::string& text, lon
   std::vector<std::string_view> lines;
   const int result = engine.searchLines(static_cast<uint32_t>(mask), searched, lines, static_cast<int>(cap));
   for (std::string_view line : lines) {
-    std::fputs(ansiToUtf8(line).c_str(), stdout);
+    std::fputs(toTerminal(line).c_str(), stdout);
     if (line.empty() || line.back() != '\n') std::fputc('\n', stdout);
   }
   return result;
@@ -47,7 +51,7 @@ int runSearch(const std::vector<std::string>& args) {
         return 2;
       }
     } else {
-      words.push_back(arg);
+      words.push_back(fromTerminal(arg));
     }
   }
   if (words.empty()) {
@@ -60,13 +64,13 @@ int runSearch(const std::vector<std::string>& args) {
     // One engine for every query, as one lookup window keeps its engine.
     for (std::string line; std::getline(std::cin, line);) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
-      searchOne(engine, kes::search::utf8ToAnsi(line), mask, cap, searched);
+      searchOne(engine, fromTerminal(line), mask, cap, searched);
       std::fputc('\n', stdout);
     }
     return 0;
   }
-  const int result = searchOne(engine, queryOf(words), mask, cap, searched);
-  std::fprintf(stderr, "result %d, query \"%s\", %zu codes ranked\n", result, ansiToUtf8(searched).c_str(),
+  const int result = searchOne(engine, joinWords(words), mask, cap, searched);
+  std::fprintf(stderr, "result %d, query \"%s\", %zu codes ranked\n", result, toTerminal(searched).c_str(),
                engine.results().size());
   return result == 0 || result == kes::search::kTooManyResults ? 1 : 0;
 }

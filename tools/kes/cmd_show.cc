@@ -4,6 +4,7 @@
 
 #include "codes/packed_code.h"
 #include "command.h"
+#include "display/deleted_codes.h"
 #include "settings/process_state.h"
 #include "show.h"
 #include "store/t_index.h"
@@ -28,6 +29,9 @@ int runShow(const std::vector<std::string>& args) {
     std::fprintf(stderr, "usage: kes show [--flags] CODE...\n");
     return 2;
   }
+  kes::display::DeletedCodeList deleted(programPath("data/deletes.dat"));
+  deleted.load();
+  options.deletedCodes = &deleted;
   int status = 0;
   for (size_t i = 0; i < codes.size(); ++i) {
     std::string text = codes[i];

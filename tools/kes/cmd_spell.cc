@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "command.h"
-#include "query_text.h"
 #include "search/spelling.h"
 #include "search/word_normalize.h"
 #include "tabular_text.h"
@@ -14,7 +13,8 @@ namespace kes::tool {
 namespace {
 
 int runSpell(const std::vector<std::string>& args) {
-  const std::string text = queryOf(args);
+  std::string text;
+  for (const auto& a : args) text += (text.empty() ? "" : " ") + fromTerminal(a);
   if (text.empty()) {
     std::fprintf(stderr, "usage: kes spell TEXT...\n");
     return 2;
@@ -22,10 +22,10 @@ int runSpell(const std::vector<std::string>& args) {
   const std::string query = kes::search::normalizeQuery(kes::search::toUpper(text));
   std::vector<std::string> report;
   if (!kes::search::checkQuery(kes::search::programSpellingFile(), query, report)) {
-    std::fprintf(stderr, "no word reported in \"%s\"\n", ansiToUtf8(query).c_str());
+    std::fprintf(stderr, "no word reported in \"%s\"\n", toTerminal(query).c_str());
     return 0;
   }
-  for (const auto& entry : report) std::printf("%s\n", ansiToUtf8(entry).c_str());
+  for (const auto& entry : report) std::printf("%s\n", toTerminal(entry).c_str());
   return 1;
 }
 

@@ -15,6 +15,9 @@ struct Command {
   std::string name;
   std::string usage;  // one line: arguments and what the command does
   CommandFunction run;
+  // Commands that read the data get the start of the program first: staged data moved into
+  // place, the master store opened (g_index) and the CPT sequence list (g_codeSeq).
+  bool readsData = true;
 };
 
 void registerCommand(Command command);
@@ -24,8 +27,9 @@ const std::vector<Command>& commands();
 const Command* findCommand(const std::string& name);
 
 struct CommandRegistrar {
-  CommandRegistrar(std::string name, std::string usage, CommandFunction run) {
-    registerCommand({std::move(name), std::move(usage), std::move(run)});
+  CommandRegistrar(std::string name, std::string usage, CommandFunction run,
+                   bool readsData = true) {
+    registerCommand({std::move(name), std::move(usage), std::move(run), readsData});
   }
 };
 

@@ -8,10 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "codes/code_seq.h"
 #include "command.h"
 #include "settings/process_state.h"
-#include "store/t_index.h"
+#include "startup.h"
 
 namespace {
 
@@ -29,6 +28,8 @@ void printUsage(std::FILE* to) {
   std::fprintf(to, "              directory of this executable\n\ncommands:\n");
   for (const auto& c : kes::tool::commands())
     std::fprintf(to, "  %-8s %s\n", c.name.c_str(), c.usage.c_str());
+  std::fprintf(to, "\nexit status: 0 done, 1 not found or failed, 2 usage, %d data unusable\n",
+               kes::tool::kExitDataUnusable);
 }
 
 }  // namespace
@@ -38,9 +39,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> rest;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if (!rest.empty()) {
-      rest.push_back(arg);
-    } else if (arg == "--dir") {
+    if (arg == "--dir") {  // before or after the command
       if (i + 1 >= argc) {
         std::fprintf(stderr, "kes: --dir needs a directory\n");
         return 2;
@@ -48,6 +47,8 @@ int main(int argc, char** argv) {
       dir = argv[++i];
     } else if (arg.rfind("--dir=", 0) == 0) {
       dir = arg.substr(6);
+    } else if (!rest.empty()) {
+      rest.push_back(arg);
     } else if (arg == "--help" || arg == "-h" || arg == "help") {
       printUsage(stdout);
       return 0;
@@ -76,11 +77,11 @@ int main(int argc, char** argv) {
   }
 
   kes::initProcessState(dir);
-  auto codeSeq = std::make_unique<CodeSeq>();
-  auto index = std::make_unique<TIndex>();
-  g_codeSeq = codeSeq.get();
-  g_index = index.get();
-  int code = command->run(std::vector<std::string>(rest.begin() + 1, rest.end()));
+  const std::vector<std::string> args(rest.begin() + 1, rest.end());
+  if (!command->readsData) return command->run(args);
+  kes::tool::OpenedData data;
+  if (int status = kes::tool::openData(data)) return status;
+  int code = command->run(args);
   g_index = nullptr;
   g_codeSeq = nullptr;
   return code;

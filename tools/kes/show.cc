@@ -4,6 +4,7 @@
 
 #include "codes/code_seq.h"
 #include "codes/keslib.h"
+#include "display/deleted_codes.h"
 #include "settings/process_state.h"
 #include "store/record_types.h"
 #include "store/t_index.h"
@@ -96,7 +97,11 @@ std::string recordTypeNames(const PackedCode& code) {
 std::string showReport(const PackedCode& code, const ShowOptions& options) {
   TIndex& index = *g_index;
   const std::string text = code.ToText();
-  std::string out = text + "\t" + ansiToUtf8(GetDescription(code)) + "\n";
+  std::string out = text + "\t" + toTerminal(GetDescription(code)) + "\n";
+  if (const auto* deleted = options.deletedCodes ? options.deletedCodes->entryFor(code) : nullptr) {
+    out += "Deleted: " + toTerminal(deleted->deleted) + "\n";
+    out += "Cross-reference: " + toTerminal(deleted->crossReference) + "\n";
+  }
   out += "Type: " + std::string(codeTypeName(code.CodeType())) + "\n";
 
   if (!index.Contains(code)) {
@@ -107,7 +112,7 @@ std::string showReport(const PackedCode& code, const ShowOptions& options) {
   }
   if (code.CodeType() == CT_ICD10CM) {
     std::string date = GetCodeDate(code);
-    if (!date.empty()) out += "Date: " + ansiToUtf8(date) + "\n";
+    if (!date.empty()) out += "Date: " + toTerminal(date) + "\n";
   }
   if (code.CodeType() == CT_CPT && g_codeSeq) {
     if (uint32_t sequence = g_codeSeq->GetSequence(text))

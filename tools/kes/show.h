@@ -5,10 +5,16 @@
 
 #include "codes/packed_code.h"
 
+namespace kes::display {
+class DeletedCodeList;
+}
+
 namespace kes::tool {
 
 struct ShowOptions {
   bool lineFlags = false;  // append the two flag words of every tabular line
+  // When given: a deleted code gets its "Deleted:" and "Cross-reference:" lines.
+  const kes::display::DeletedCodeList* deletedCodes = nullptr;
 };
 
 // The report for `code` from the master store g_index (which must be open).

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "display/deleted_codes.h"
 #include "recording_sink.h"
 #include "settings/process_state.h"
 #include "store/t_index.h"
@@ -84,6 +85,21 @@ TEST_F(ShowTest, CodeOutsideTheStore) {
             "99213\t<No description available>\n"
             "Type: CPT\n"
             "Records: none (the code is not in the master store)");
+}
+
+TEST_F(ShowTest, DeletedCodeGetsItsDeletionAndCrossReference) {
+  kes::display::DeletedCodeList deleted("unused");
+  deleted.loadBytes("E11.8\tE11.8\t16384\t10/01/2016\tSee E11.9\n");
+  kes::tool::ShowOptions options;
+  options.deletedCodes = &deleted;
+  kes::test::RecordingSink sink;
+  std::string report = kes::tool::showReport(PackedCode::FromText("E11.8"), options);
+  EXPECT_EQ(report.substr(0, report.find("Type:")),
+            "E11.8\t<No description available>\n"
+            "Deleted: 10/01/2016\n"
+            "Cross-reference: See E11.9\n");
+  report = kes::tool::showReport(PackedCode::FromText("E11.9"), options);
+  EXPECT_EQ(report.find("Deleted:"), std::string::npos);
 }
 
 }  // namespace

@@ -6,8 +6,11 @@
 
 namespace kes::tool {
 
-// Stored texts are single-byte ANSI (Windows-1252); terminals want UTF-8.
-std::string ansiToUtf8(std::string_view text);
+// The data speaks Windows-1252, terminals UTF-8. Data text as the terminal shows it:
+std::string toTerminal(std::string_view data);
+// A command-line argument as the data spells it: UTF-8 is converted; anything else (already
+// single-byte) is taken as it stands.
+std::string fromTerminal(std::string_view argument);
 
 struct TabularLineView {
   int indent = 0;     // columns of indentation

@@ -57,4 +57,11 @@ TEST(TabularTextTest, ListingLines) {
   }
 }
 
+// Arguments come from a UTF-8 terminal or, already single-byte, from a script.
+TEST(TabularTextTest, TerminalTextBothWays) {
+  EXPECT_EQ(kes::tool::fromTerminal("Sj\xC3\xB6gren"), "Sj\xF6gren");
+  EXPECT_EQ(kes::tool::fromTerminal("Sj\xF6gren"), "Sj\xF6gren");
+  EXPECT_EQ(kes::tool::toTerminal("ALBERS-SCH\xD6NBERG"), "ALBERS-SCH\xC3\x96NBERG");
+}
+
 }  // namespace

@@ -20,15 +20,20 @@ int main(int argc, char** argv) {
   app.add_option("--supplement", options.supplementFile,
                  "licensed supplement file (default: the invented sample)")
       ->check(CLI::ExistingFile);
+  app.add_option("--ncci", options.ncciFile,
+                 "manifest of licensed NCCI edit tables (default: the invented sample)")
+      ->check(CLI::ExistingFile);
   CLI11_PARSE(app, argc, argv);
 
   auto start = std::chrono::steady_clock::now();
   kesdata::Report report;
   bool ok = kesdata::compileDataFolder(options, report);
   report.print(std::cout);
+  report.printErrors(std::cerr);
   double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::cout << (ok ? "Data folder written: " : "Compile failed; data folder unchanged: ")
-            << options.outDir.string() << " (" << seconds << " s)\n";
+  (ok ? std::cout : std::cerr) << (ok ? "Data folder written: "
+                                      : "kesdata: compile failed; data folder unchanged: ")
+                               << options.outDir.string() << " (" << seconds << " s)\n";
   return ok ? 0 : 1;
 }

@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
   pack->add_option("--edition", request.edition, "highest edition served (default 16)");
   pack->add_option("--name", request.name, "name shown in the list");
   pack->add_option("--description", request.description, "description shown in the list");
-  pack->add_option("--manifest", manifest, "manifest file to add the line to");
+  pack->add_option("--manifest", manifest,
+                   "manifest file to add the line to (replacing the line of the same identifier)");
 
   CLI11_PARSE(app, argc, argv);
 

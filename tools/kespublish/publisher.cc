@@ -17,6 +17,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "settings/atomic_file.h"
+#include "store/data_manifest.h"
 #include "updates/signature.h"
 
 namespace kespublish {
@@ -36,6 +38,13 @@ std::string upper(std::string text) {
     if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
   }
   return text;
+}
+
+// The package identifier of a manifest line, upper case; empty for comments and other text.
+std::string packageIdOf(const std::string& line) {
+  size_t caret = line.find('^');
+  if (line.starts_with("//") || caret == std::string::npos) return {};
+  return upper(line.substr(0, caret));
 }
 
 bool hasAny(const std::string& text, const char* chars) {
@@ -66,34 +75,26 @@ bool isPackagePath(const std::string& path) {
 bool writeFileAtomically(const fs::path& file, const std::string& bytes, std::string& error) {
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
-  fs::path temp = file;
-  temp += ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    if (!out.flush()) {
-      error = "cannot write " + temp.string();
-      return false;
-    }
-  }
-  fs::rename(temp, file, ec);
-  if (ec) error = "cannot write " + file.string() + ": " + ec.message();
-  return !ec;
+  if (kes::replaceFileAtomically(file.string(), bytes) == kes::ReplaceStatus::Ok) return true;
+  error = "cannot write " + file.string();
+  return false;
 }
 
+// The data files to pack: not the versions file (the versions path carries it) and not the
+// folder's manifest (the package gets one of its own).
 std::vector<std::string> chosenFiles(const PublishRequest& r, std::string& error) {
   std::vector<std::string> names = r.files;
   std::error_code ec;
   if (names.empty()) {
     for (const auto& e : fs::directory_iterator(r.dataDir, ec)) {
       std::string n = e.path().filename().string();
-      if (e.is_regular_file() && n.front() != '.' && n != kVersionsIni) names.push_back(n);
+      if (e.is_regular_file() && kes::store::isManifestedName(n)) names.push_back(n);
     }
     if (ec) error = "cannot read " + r.dataDir.string() + ": " + ec.message();
   }
   std::sort(names.begin(), names.end());
   for (const std::string& n : names) {
-    if (n.empty() || n.front() == '.' || hasAny(n, "/\\") || n == kVersionsIni) {
+    if (!kes::store::isManifestedName(n)) {
       error = "not a data file name: " + n;
     } else if (!fs::is_regular_file(fs::symlink_status(r.dataDir / n))) {
       error = "not a plain file: " + (r.dataDir / n).string();
@@ -103,9 +104,33 @@ std::vector<std::string> chosenFiles(const PublishRequest& r, std::string& error
   return names;
 }
 
-// Writes a tar.xz of the files to `archiveFile`, streaming: a full data folder is large.
+bool writeEntryHeader(archive* a, const std::string& name, uint64_t size, std::string& error) {
+  std::unique_ptr<archive_entry, decltype(&archive_entry_free)> entry(archive_entry_new(),
+                                                                      archive_entry_free);
+  archive_entry_set_pathname(entry.get(), name.c_str());
+  archive_entry_set_filetype(entry.get(), AE_IFREG);
+  archive_entry_set_perm(entry.get(), 0644);
+  archive_entry_set_size(entry.get(), la_int64_t(size));
+  if (archive_write_header(a, entry.get()) != ARCHIVE_OK) {
+    error = archive_error_string(a);
+    return false;
+  }
+  return true;
+}
+
+// Writes a tar.xz of the files and their manifest to `archiveFile`, streaming: a full data
+// folder is large.
 bool packFiles(const fs::path& dir, const std::vector<std::string>& names,
                const fs::path& archiveFile, std::string& error) {
+  kes::store::DataManifest manifest;
+  for (const std::string& name : names) {
+    std::optional<kes::store::DataFileEntry> entry = kes::store::describeFile(dir / name);
+    if (!entry) {
+      error = "cannot read " + (dir / name).string();
+      return false;
+    }
+    manifest.push_back(*entry);
+  }
   std::unique_ptr<archive, decltype(&archive_write_free)> a(archive_write_new(),
                                                             archive_write_free);
   archive_write_set_format_pax_restricted(a.get());
@@ -118,29 +143,25 @@ bool packFiles(const fs::path& dir, const std::vector<std::string>& names,
     return false;
   }
   std::vector<char> block(1 << 16);
-  for (const std::string& name : names) {
-    std::ifstream in(dir / name, std::ios::binary);
-    uintmax_t size = fs::file_size(dir / name, ec);
-    if (!in || ec) {
-      error = "cannot read " + (dir / name).string();
+  for (const kes::store::DataFileEntry& file : manifest) {
+    std::ifstream in(dir / file.name, std::ios::binary);
+    if (!in) {
+      error = "cannot read " + (dir / file.name).string();
       return false;
     }
-    std::unique_ptr<archive_entry, decltype(&archive_entry_free)> entry(archive_entry_new(),
-                                                                        archive_entry_free);
-    archive_entry_set_pathname(entry.get(), name.c_str());
-    archive_entry_set_filetype(entry.get(), AE_IFREG);
-    archive_entry_set_perm(entry.get(), 0644);
-    archive_entry_set_size(entry.get(), la_int64_t(size));
-    if (archive_write_header(a.get(), entry.get()) != ARCHIVE_OK) {
-      error = archive_error_string(a.get());
-      return false;
-    }
+    if (!writeEntryHeader(a.get(), file.name, file.size, error)) return false;
     while (in.read(block.data(), std::streamsize(block.size())) || in.gcount() > 0) {
       if (archive_write_data(a.get(), block.data(), size_t(in.gcount())) < 0) {
         error = archive_error_string(a.get());
         return false;
       }
     }
+  }
+  const std::string listing = kes::store::formatDataManifest(manifest);
+  if (!writeEntryHeader(a.get(), kes::store::kDataManifestName, listing.size(), error)) return false;
+  if (archive_write_data(a.get(), listing.data(), listing.size()) < 0) {
+    error = archive_error_string(a.get());
+    return false;
   }
   if (archive_write_close(a.get()) != ARCHIVE_OK) {
     error = archive_error_string(a.get());
@@ -253,9 +274,20 @@ bool appendManifestLine(const fs::path& manifest, const std::string& line, std::
   std::ifstream in(manifest, std::ios::binary);
   std::ostringstream text;
   if (in) text << in.rdbuf();
-  std::string bytes = text.str();
-  if (!bytes.empty() && bytes.back() != '\n') bytes += "\r\n";
-  bytes += line + "\r\n";
+  const std::string id = packageIdOf(line);
+  std::string bytes;
+  bool replaced = false;
+  std::istringstream lines(text.str());
+  for (std::string old; std::getline(lines, old);) {
+    if (!old.empty() && old.back() == '\r') old.pop_back();
+    if (!id.empty() && packageIdOf(old) == id) {
+      if (replaced) continue;  // a second old line of the package goes too
+      old = line;
+      replaced = true;
+    }
+    bytes += old + "\r\n";
+  }
+  if (!replaced) bytes += line + "\r\n";
   return writeFileAtomically(manifest, bytes, error);
 }
 

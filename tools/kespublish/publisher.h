@@ -30,11 +30,14 @@ struct PublishResult {
 };
 
 // Writes packagePath, packagePath.sig and (when asked) versionsPath and versionsPath.sig below
-// updateDir, each replaced in one step. The versions file lists every entry of
+// updateDir, each replaced in one step. The package holds the files and their data manifest
+// (datafiles.manifest: size and CRC of each); the versions file lists every entry of
 // dataDir/dataversions.ini, which itself stays out of the package.
 PublishResult publish(const PublishRequest& request);
 
-// Adds `line` to the manifest file (created when missing), replacing the file in one step.
+// Adds `line` to the manifest file (created when missing), replacing the file in one step. A
+// line already there for the same package identifier is replaced in its place, so that a
+// package published again is offered once.
 bool appendManifestLine(const std::filesystem::path& manifest, const std::string& line,
                         std::string& error);
 

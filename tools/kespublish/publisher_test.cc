@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "recording_sink.h"
+#include "store/data_manifest.h"
 #include "updates/data_versions.h"
 #include "updates/testing/update_env.h"
 
@@ -35,6 +36,7 @@ TEST(Publisher, PublishedDataReachesTheDataFolderOfAClient) {
   publisher.write("data/mdix.dat", std::string(100000, 'm'));
   publisher.write("data/spelling.dat", "words");
   publisher.write("data/dataversions.ini", "[DATA_VERSIONS]\nCPT=CPT 2013.3\nCCI_0=v19.1\n");
+  publisher.write("data/datafiles.manifest", "# the compiler's\n");
 
   PublishRequest request;
   request.dataDir = publisher / "data";
@@ -65,7 +67,27 @@ TEST(Publisher, PublishedDataReachesTheDataFolderOfAClient) {
   ASSERT_TRUE(DataUpdates::moveNewData(client.settings));
   EXPECT_EQ(TempDir::read(client.dir / "data/mdix.dat"), std::string(100000, 'm'));
   EXPECT_EQ(TempDir::read(client.dir / "data/spelling.dat"), "words");
+  kes::store::DataManifest installed;
+  ASSERT_EQ(kes::store::readDataManifest(client.dir / "data/datafiles.manifest", installed),
+            kes::store::ManifestRead::Read);
+  EXPECT_EQ(installed.size(), 2u);
+  EXPECT_TRUE(kes::store::checkContents(client.dir / "data", installed).empty());
   EXPECT_TRUE(sink.shown.empty());
+}
+
+// Publishing a package again (a corrected build under the same identifier) replaces its
+// manifest line: the client offers and installs it once.
+TEST(Publisher, PublishingAgainReplacesTheManifestLine) {
+  TempDir dir;
+  std::string error;
+  const fs::path manifest = dir / "www/manifest_zorv.txt";
+  ASSERT_TRUE(appendManifestLine(manifest, "// updates", error));
+  ASSERT_TRUE(appendManifestLine(manifest, "2013_3_002^16^D^first^d^2013/a.tar.xz^^10", error));
+  ASSERT_TRUE(appendManifestLine(manifest, "2013_3_003^16^D^next^d^2013/b.tar.xz^^10", error));
+  ASSERT_TRUE(appendManifestLine(manifest, "2013_3_002^16^D^again^d^2013/a.tar.xz^^12", error));
+  EXPECT_EQ(TempDir::read(manifest),
+            "// updates\r\n2013_3_002^16^D^again^d^2013/a.tar.xz^^12\r\n"
+            "2013_3_003^16^D^next^d^2013/b.tar.xz^^10\r\n");
 }
 
 TEST(Publisher, RefusesRequestsTheClientCouldNotUse) {
@@ -94,6 +116,7 @@ TEST(Publisher, RefusesRequestsTheClientCouldNotUse) {
        [](PublishRequest& r) { r.versionsPath = "2013/v.txt"; }},
       {"missing file", [](PublishRequest& r) { r.files = {"missing.dat"}; }},
       {"hidden file", [](PublishRequest& r) { r.files = {".hidden"}; }},
+      {"the folder's manifest", [](PublishRequest& r) { r.files = {"datafiles.manifest"}; }},
       {"file outside the folder", [](PublishRequest& r) { r.files = {"../secret.key"}; }},
       {"public key instead of secret key", [&](PublishRequest& r) { r.secretKey = "AAAA"; }},
       {"no data folder", [&](PublishRequest& r) { r.dataDir = dir / "nothing"; }},

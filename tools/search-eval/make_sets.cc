@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "eval_sets.h"
-#include "search/code_page.h"
+#include "codes/code_page.h"
 #include "io/zip_reader.h"
 #include "model/code_model.h"
 #include "search/icd10_index_reader.h"
@@ -30,7 +30,7 @@ constexpr size_t kMostPathWords = 6;
 
 // Source texts in the engines' code page (the drawing rules read its letters): the XML is
 // UTF-8, the ICD-9-CM release ISO-8859-1, whose bytes pass through as they stand.
-std::string codePage(std::string_view text) { return kes::search::utf8ToAnsi(text); }
+std::string codePage(std::string_view text) { return kes::utf8ToCp1252(text); }
 
 struct Line {
   std::string mode, query, expected, tag;
@@ -40,7 +40,7 @@ void write(const fs::path& file, const std::string& header, const std::vector<Li
   std::ofstream out(file, std::ios::binary);
   out << header;
   for (const Line& l : lines)
-    out << l.mode << '\t' << kes::search::ansiToUtf8(l.query) << '\t' << l.expected << (l.tag.empty() ? "" : "\t" + l.tag)
+    out << l.mode << '\t' << kes::cp1252ToUtf8(l.query) << '\t' << l.expected << (l.tag.empty() ? "" : "\t" + l.tag)
         << '\n';
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "search/code_page.h"
+#include "codes/code_page.h"
 #include "search/word_normalize.h"
 #include "search/word_search.h"
 
@@ -72,7 +72,7 @@ QueryOutcome runQuery(kes::search::DoSearchResults& engine, const EvalQuery& q) 
   QueryOutcome outcome;
   // The lookup dialog rewrites the upper-cased query before it searches; every code found
   // is ranked, to tell a low rank from none.
-  std::string text = kes::search::normalizeQuery(kes::search::toUpper(kes::search::utf8ToAnsi(q.query)));
+  std::string text = kes::search::normalizeQuery(kes::search::toUpper(kes::utf8ToCp1252(q.query)));
   if (engine.rank(*modeMask(q.mode), text, SIZE_MAX) != kes::search::DoSearchResults::RankOutcome::Ranked)
     return outcome;
   const std::vector<kes::search::Hit>& hits = engine.results();

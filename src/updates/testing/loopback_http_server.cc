@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace kes::updates::testing {
@@ -142,12 +143,34 @@ void LoopbackHttpServer::serve(int fd, int connection) {
       requests_.push_back({path, head, connection});
     }
     Answer a = answerFor(path);
+    const uint64_t length = a.streamBytes ? a.streamBytes : a.body.size();
     std::string response = "HTTP/1.1 " + std::to_string(a.status) + " " + reason(a.status) +
-                           "\r\nContent-Length: " + std::to_string(a.body.size()) + "\r\n";
+                           "\r\nContent-Length: " + std::to_string(length) + "\r\n";
     for (const std::string& h : a.headers) response += h + "\r\n";
-    response += "\r\n" + a.body;
-    if (!sendAll(fd, response)) return;
+    response += "\r\n";
+    if (!sendAll(fd, response) || !sendBody(fd, a)) return;
   }
+}
+
+bool LoopbackHttpServer::pause(int ms) const {
+  pollfd wake{wakeFds_[0], POLLIN, 0};
+  return poll(&wake, 1, ms) == 0;
+}
+
+bool LoopbackHttpServer::sendBody(int fd, const Answer& a) {
+  if (a.streamBytes) {
+    const std::string zeros(64 << 10, '\0');
+    for (uint64_t sent = 0; sent < a.streamBytes; sent += zeros.size()) {
+      if (!sendAll(fd, zeros.substr(0, size_t(std::min<uint64_t>(zeros.size(), a.streamBytes - sent)))))
+        return false;
+    }
+    return true;
+  }
+  if (a.dripDelayMs <= 0) return sendAll(fd, a.body);
+  for (size_t at = 0; at < a.body.size(); at += a.dripBytes) {
+    if (!pause(a.dripDelayMs) || !sendAll(fd, a.body.substr(at, a.dripBytes))) return false;
+  }
+  return true;
 }
 
 }  // namespace kes::updates::testing

@@ -15,6 +15,11 @@ struct Answer {
   int status = 200;
   std::string body;
   std::vector<std::string> headers;  // extra "Name: value" lines
+  // A slow server: the body goes out `dripBytes` at a time with this pause before each piece.
+  int dripDelayMs = 0;
+  size_t dripBytes = 1;
+  // An endless one: announces this length and sends zeros until the client gives up.
+  uint64_t streamBytes = 0;
 };
 
 struct SeenRequest {
@@ -38,6 +43,8 @@ class LoopbackHttpServer {
  private:
   void acceptLoop();
   void serve(int fd, int connection);
+  bool sendBody(int fd, const Answer& a);
+  bool pause(int ms) const;  // false once the server is closing
   Answer answerFor(const std::string& path) const;
 
   int listenFd_ = -1;

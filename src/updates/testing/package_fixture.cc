@@ -5,7 +5,12 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include <zlib.h>
+
+#include <algorithm>
 #include <cstdlib>
+
+#include "store/data_manifest.h"
 
 namespace kes::updates::testing {
 namespace {
@@ -54,6 +59,20 @@ std::string makeTarXz(const std::vector<TarEntry>& entries) {
   archive_write_close(a);
   archive_write_free(a);
   return out;
+}
+
+std::vector<TarEntry> withManifest(std::vector<TarEntry> entries) {
+  kes::store::DataManifest manifest;
+  for (const TarEntry& e : entries) {
+    if (e.kind != TarEntry::File) continue;
+    const auto* bytes = reinterpret_cast<const Bytef*>(e.data.data());
+    manifest.push_back({e.name.starts_with("./") ? e.name.substr(2) : e.name, e.data.size(),
+                        uint32_t(crc32_z(crc32_z(0L, Z_NULL, 0), bytes, e.data.size()))});
+  }
+  std::sort(manifest.begin(), manifest.end(),
+            [](const auto& a, const auto& b) { return a.name < b.name; });
+  entries.push_back({kes::store::kDataManifestName, kes::store::formatDataManifest(manifest)});
+  return entries;
 }
 
 std::string signBytes(const std::string& bytes, const std::string& path, const std::string& id,

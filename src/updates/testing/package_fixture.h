@@ -19,6 +19,10 @@ struct TarEntry {
 // A tar archive compressed with xz, in memory.
 std::string makeTarXz(const std::vector<TarEntry>& entries);
 
+// `entries` and the data manifest (datafiles.manifest) of their plain files, as kespublish
+// packs them.
+std::vector<TarEntry> withManifest(std::vector<TarEntry> entries);
+
 // The signature file for `bytes` served at `path` (below the update folder) as package `id`.
 std::string signBytes(const std::string& bytes, const std::string& path, const std::string& id,
                       const KeyPair& key);

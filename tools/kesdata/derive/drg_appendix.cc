@@ -38,11 +38,15 @@ std::vector<DrgMarkedCode> parseDrgAppendices(std::string_view text) {
   Part part = Part::kNone;
   std::vector<std::string> hacBlock;
   bool conditional = false;
+  // The principal diagnoses of an HAC (E66.01 in HAC 11) are part of its condition, not the
+  // hospital-acquired condition itself: only the secondary diagnoses are marked.
+  bool principal = false;
   auto flushHac = [&] {
     for (std::string& code : hacBlock)
       out.push_back({std::move(code), conditional ? DrgMark::kConditionalHac : DrgMark::kHac});
     hacBlock.clear();
     conditional = false;
+    principal = false;
   };
   forEachLine(text, [&](std::string_view line, size_t) {
     if (line.rfind("|", 0) == 0 && line.find("Appendix") != std::string_view::npos) {
@@ -60,9 +64,11 @@ std::vector<DrgMarkedCode> parseDrgAppendices(std::string_view text) {
     if (part == Part::kHac) {
       if (line.rfind("HAC ", 0) == 0) flushHac();
       if (trim(line) == "AND" || procedureLine(line)) conditional = true;
+      if (line.find("DIAGNOS") != std::string_view::npos) principal = line.find("PRINCIPAL") != std::string_view::npos;
     }
     std::string code;
     if (part == Part::kNone || !diagnosisCode(line, &code)) return true;
+    if (part == Part::kHac && principal) return true;
     if (part == Part::kHac)
       hacBlock.push_back(std::move(code));
     else

@@ -1,6 +1,7 @@
 // The MS-DRG definitions appendices G (CC), H (MCC, both parts) and I (hospital-acquired
 // conditions), a printed document: code lines are recognised inside each appendix and every
-// other line is text.
+// other line is text. In appendix I only the secondary diagnoses are marked: principal
+// diagnoses there are part of a condition.
 #pragma once
 
 #include <string>

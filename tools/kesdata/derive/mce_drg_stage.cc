@@ -46,6 +46,10 @@ bool runMceDrg(CompileContext& ctx, CodeModel& model) {
   ctx.report->read("MS-DRG appendix codes", marks.size());
   ctx.report->read("MS-DRG appendix codes applied", counts.applied);
   ctx.report->read("MS-DRG appendix codes not in the book", counts.unknownCode);
+  // The CC, MCC and HAC lists are those of MS-DRG v36 (no FY2017 list is public here): the
+  // version label says so where the Data Version dialog shows it.
+  if (auto version = model.versions.find("ICD10CM"); version != model.versions.end())
+    version->second += " (CC/MCC: MS-DRG v36)";
   return true;
 }
 

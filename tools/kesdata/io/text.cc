@@ -3,28 +3,53 @@
 #include <fstream>
 #include <sstream>
 
+#include "codes/code_page.h"
+#include "codes/keslib.h"
+
 namespace kesdata {
 
-std::string utf8ToLatin1(std::string_view in) {
+void appendDataByte(std::string& out, unsigned char c) {
+  switch (c) {
+    case 0x82: out += ','; return;
+    case 0x84: case 0x93: case 0x94: out += '"'; return;
+    case 0x85: out += "..."; return;
+    case 0x91: case 0x92: out += '\''; return;
+    case 0x95: out += '*'; return;
+    case 0x96: case 0x97: out += '-'; return;
+    case 0x99: out += "(TM)"; return;
+    case 0x81: case 0x8D: case 0x8F: case 0x90: case 0x9D: return;  // unassigned
+    default: break;
+  }
+  if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F) return;
+  out += static_cast<char>(c);
+}
+
+std::string utf8ToDataText(std::string_view utf8) {
   std::string out;
-  out.reserve(in.size());
-  for (size_t i = 0; i < in.size();) {
-    unsigned char c = in[i];
-    if (c < 0x80) {
-      out += char(c);
-      ++i;
-      continue;
-    }
-    size_t len = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
-    bool ok = len && i + len <= in.size();
-    uint32_t cp = ok ? (c & (0x7F >> len)) : 0;
-    for (size_t k = 1; ok && k < len; ++k) {
-      unsigned char cc = in[i + k];
-      if ((cc & 0xC0) != 0x80) ok = false;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    out += ok && cp <= 0xFF ? char(cp) : '?';
-    i += ok ? len : 1;
+  out.reserve(utf8.size());
+  for (char c : kes::utf8ToCp1252(utf8)) appendDataByte(out, static_cast<unsigned char>(c));
+  return out;
+}
+
+namespace {
+
+bool readsAsCode(std::string_view word) {
+  while (!word.empty() && (word.back() == ',' || word.back() == ';')) word.remove_suffix(1);
+  return !word.empty() && Keslib::getCodeFormat(word) != 0;
+}
+
+}  // namespace
+
+std::string bindCodeShapedWords(std::string_view text) {
+  constexpr char kNoBreakSpace = '\xA0';
+  std::vector<std::string_view> words = split(text, ' ');
+  // A text of one such word ("B6", under "Deficiency, vitamin") leads with the no-break space.
+  if (words.size() == 1 && readsAsCode(words[0])) return kNoBreakSpace + std::string(text);
+  std::string out;
+  for (size_t i = 0; i < words.size(); ++i) {
+    bool bind = i > 0 && (readsAsCode(words[i]) || (i == 1 && readsAsCode(words[0])));
+    if (i > 0) out += bind ? kNoBreakSpace : ' ';
+    out += words[i];
   }
   return out;
 }

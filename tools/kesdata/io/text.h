@@ -8,8 +8,19 @@
 
 namespace kesdata {
 
-// UTF-8 to single-byte ISO-8859-1: characters above U+00FF, and malformed bytes, become '?'.
-std::string utf8ToLatin1(std::string_view utf8);
+// Every text the compiler writes is Windows-1252, the code page of the data files. Accented
+// letters keep their byte; typographic punctuation (curly quotes, dashes, ellipsis, bullet,
+// trade mark) takes its plain form so that what a user types (an apostrophe, a hyphen) finds
+// it; control bytes and bytes the code page leaves unassigned are dropped.
+void appendDataByte(std::string& out, unsigned char cp1252);
+// A UTF-8 source text (the XML releases, the HCPCS text files) as data text; characters the
+// code page lacks, and malformed bytes, become '?'.
+std::string utf8ToDataText(std::string_view utf8);
+
+// Binds each word of an index text that reads as a code ("429.9", "99M") to the word before
+// it by a no-break space (a lone such word gets one before it): an index result line takes a
+// code-shaped word for its code and drops it from its text.
+std::string bindCodeShapedWords(std::string_view text);
 
 std::string_view trim(std::string_view text);
 // Inner runs of white space (blanks, tabs, line breaks) become one blank; ends trimmed.

@@ -39,8 +39,8 @@ struct Code {
   std::string text;  // as printed in the book: "A00.0", "250.01", "45.13", "99213", "0001F", "J1234"
   PackedCode packed;
   uint32_t codeType = CT_NONE;  // one CT_* bit
-  // The publisher's full text; the first field of the description record. Single-byte
-  // (ISO-8859-1) text as in the sources, no tabs or line feeds.
+  // The publisher's full text; the first field of the description record. Data text
+  // (Windows-1252, io/text.h), no tabs or line feeds.
   std::string longDescription;
   // The publisher's abbreviated text (empty when there is none); the 35- and 48-character
   // forms of the description record are made from it (see model/description.h).

@@ -31,7 +31,10 @@ void Report::print(std::ostream& out) const {
       out << "  ... and " << rejectedTotal_ - rejections_.size() << " more\n";
   }
   for (const auto& note : notes_) out << "Note: " << note << "\n";
-  for (const auto& error : errors_) out << "Error: " << error << "\n";
+}
+
+void Report::printErrors(std::ostream& out) const {
+  for (const auto& error : errors_) out << "kesdata: error: " << error << "\n";
 }
 
 }  // namespace kesdata

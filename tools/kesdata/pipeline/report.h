@@ -30,7 +30,10 @@ class Report {
   const std::vector<std::string>& rejections() const { return rejections_; }
   const std::vector<std::string>& errors() const { return errors_; }
 
+  // The counts, rejections and notes.
   void print(std::ostream& out) const;
+  // The failures, one line each (for standard error).
+  void printErrors(std::ostream& out) const;
 
  private:
   static constexpr size_t kKeptRejections = 200;

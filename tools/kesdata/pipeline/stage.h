@@ -17,6 +17,7 @@ struct CompileContext {
   std::filesystem::path sources;  // the public releases (see shared/data-sources/README.md)
   std::filesystem::path cptFile;  // a licensee's CPT file; empty: the invented sample
   std::filesystem::path supplementFile;  // licensed record types; empty: the invented sample
+  std::filesystem::path ncciFile;  // manifest of a licensee's NCCI tables; empty: the invented sample
   std::filesystem::path outDir;   // the staging data folder being written
   Report* report = nullptr;
 };
@@ -30,6 +31,7 @@ enum StageOrder : int {
   kReadSupplement = 500,
   kDeriveFlags = 600,
   kWriteStore = 800,
+  kWriteEdits = 850,
   kWriteSearch = 900,
   kWriteVersions = 990,
 };

@@ -4,21 +4,43 @@
 
 #include <cstring>
 
+#include "io/text.h"
 #include "text_util.h"
 
 namespace kesdata::search {
 
 namespace {
 
-// Mixed content (a title with its nonessential modifiers) read as one line.
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// "(s)", "(e)", "(es)", "(ism)": a nonessential modifier that ends the word before it
+// ("Misadventure(s)", "Klein(e)-Levin"), printed without a blank.
+bool isWordEnding(std::string_view modifier) {
+  static constexpr std::string_view kEndings[] = {"es", "ies", "ism", "ous", "us", "ry", "ty", "ed", "ing"};
+  size_t close = modifier.find(')');
+  if (modifier.empty() || modifier[0] != '(' || close == std::string_view::npos) return false;
+  std::string_view inner = modifier.substr(1, close - 1);
+  if (inner.size() == 1) return inner[0] >= 'a' && inner[0] <= 'z';
+  for (std::string_view ending : kEndings)
+    if (inner == ending) return true;
+  return false;
+}
+
+// Mixed content (a title with its nonessential modifiers) read as one line. The release
+// writes no blank before a modifier and the book's own spacing after it ("(ear), congenital",
+// "(super)infection").
 void collectText(const pugi::xml_node& node, std::string& out) {
   for (const pugi::xml_node& child : node.children()) {
     if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
       out += child.value();
     } else if (child.type() == pugi::node_element) {
-      if (!out.empty() && out.back() != ' ') out += ' ';
-      collectText(child, out);
-      out += ' ';
+      std::string inner;
+      collectText(child, inner);
+      bool joined = out.empty() || out.back() == ' ' || out.back() == '-' || out.back() == '(' ||
+                    (isLetter(out.back()) && isWordEnding(inner));
+      if (!joined) out += ' ';
+      out += inner;
+      if (std::strcmp(child.name(), "nemod") != 0) out += ' ';
     }
   }
 }
@@ -27,7 +49,7 @@ std::string textOf(const pugi::xml_node& node) {
   std::string raw;
   collectText(node, raw);
   std::string squeezed;
-  for (char c : raw) {
+  for (char c : utf8ToDataText(raw)) {
     if (c == '\n' || c == '\r' || c == '\t') c = ' ';
     if (c == ' ' && (squeezed.empty() || squeezed.back() == ' ')) continue;
     squeezed += c;
@@ -38,7 +60,7 @@ std::string textOf(const pugi::xml_node& node) {
 void readTerm(const pugi::xml_node& node, int level, AlphaIndex& into) {
   IndexTerm term;
   term.level = level;
-  term.title = textOf(node.child("title"));
+  term.title = bindCodeShapedWords(textOf(node.child("title")));
   term.code = textOf(node.child("code"));
   std::string manif = textOf(node.child("manif"));
   if (!manif.empty()) term.code += (term.code.empty() ? "[" : " [") + manif + "]";

@@ -11,7 +11,7 @@ namespace kesdata::search {
 
 // `xml` is one of the index files of the release. Fills `into.terms` (and, for a table,
 // `into.columns` from its index heading, without the first column: the term's own).
-// A manifestation code is kept after the code in brackets ("E11.40 [G99.0]"); a "see
+// Texts are data text (io/text.h). A manifestation code is kept after the code in brackets ("E11.40 [G99.0]"); a "see
 // category" reference becomes see "category X". False with `error` when the XML is bad.
 bool readIcd10IndexXml(std::string_view xml, AlphaIndex& into, std::string& error);
 

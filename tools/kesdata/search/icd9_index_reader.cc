@@ -1,5 +1,6 @@
 #include "icd9_index_reader.h"
 
+#include "io/text.h"
 #include "sources/icd9cm/rtf_paragraphs.h"
 #include "text_util.h"
 
@@ -47,13 +48,19 @@ void splitSee(std::string& title, std::string& see, std::string& seeAlso) {
 IndexTerm parseIcd9IndexLine(std::string_view line, int level) {
   IndexTerm term;
   term.level = level;
-  std::string text(line);
-  for (char& c : text) {
+  // A line break inside an entry is the book's soft break ("(arteriolar) (crisis)\n
+  // (degeneration)"): the entry goes on after it.
+  std::string text;
+  for (char c : line) {
     if (c == '\n' || c == '\r') c = ' ';
+    if (c == ' ' && !text.empty() && text.back() == ' ') continue;
+    text += c;
   }
   size_t tab = text.find('\t');
   if (tab != std::string::npos) {
-    term.title = trim(text.substr(0, tab));
+    std::string title = trim(text.substr(0, tab));
+    splitSee(title, term.see, term.seeAlso);
+    term.title = bindCodeShapedWords(title);
     for (std::string& cell : splitOn(std::string_view(text).substr(tab + 1), '\t')) {
       std::string c = trim(cell);
       term.cells.push_back(isCodeToken(c) ? c : std::string());
@@ -75,7 +82,7 @@ IndexTerm parseIcd9IndexLine(std::string_view line, int level) {
     text = trim(text.substr(0, codeStart));
   }
   splitSee(text, term.see, term.seeAlso);
-  term.title = text;
+  term.title = bindCodeShapedWords(text);
   return term;
 }
 
@@ -84,14 +91,12 @@ void readIcd9IndexRtf(std::string_view rtf, int mainStyle, AlphaIndex& into) {
   for (const RtfParagraph& p : readRtfParagraphs(rtf)) {
     int level = p.style - mainStyle;
     if (level < 0 || level > kMaxLevel) continue;
-    // A paragraph may hold several lines joined by line breaks.
-    for (const std::string& piece : splitOn(p.text, '\n')) {
-      std::string t = trim(piece);
-      if (t.size() < 2) continue;  // letter headings
-      IndexTerm term = parseIcd9IndexLine(t, level);
-      if (term.title.empty()) continue;
-      into.terms.push_back(std::move(term));
-    }
+    // A paragraph is one entry, whatever soft line breaks it holds.
+    std::string t = trim(p.text);
+    if (t.size() < 2) continue;  // letter headings
+    IndexTerm term = parseIcd9IndexLine(t, level);
+    if (term.title.empty()) continue;
+    into.terms.push_back(std::move(term));
   }
 }
 

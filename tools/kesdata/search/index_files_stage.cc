@@ -169,8 +169,13 @@ bool runIndexFiles(CompileContext& ctx, CodeModel& model) {
     return false;
   }
   std::vector<ProcIndexLine> hcpcs = readHcpcsIndexText(readFile(hcpcsFile));
+  fs::path drugs = hcpcsFile.parent_path() / "2019-Table-of-Drugs.txt";
+  // The index shows one code a line, and the Table of Drugs with each drug's unit and routes.
+  std::vector<ProcIndexLine> hcpcsLines = oneCodePerLine(hcpcs);
+  if (fs::exists(drugs))
+    for (ProcIndexLine& row : readHcpcsDrugIndex(readFile(drugs))) hcpcsLines.push_back(std::move(row));
   ProcIndexStats stats;
-  if (!writeProcIndex(hcpcs, ctx.outDir / "hcpcs_index", stats, error)) {
+  if (!writeProcIndex(hcpcsLines, ctx.outDir / "hcpcs_index", stats, error)) {
     report.error(error);
     return false;
   }
@@ -185,7 +190,7 @@ bool runIndexFiles(CompileContext& ctx, CodeModel& model) {
     for (const ProcIndexLine& c : e.children) hcpcsIndex.terms.push_back({1, c.text, "", "", "", {}});
   }
   // The Table of Drugs names each drug's routes: "injection" finds the injected drugs.
-  if (fs::path drugs = hcpcsFile.parent_path() / "2019-Table-of-Drugs.txt"; fs::exists(drugs)) {
+  if (fs::exists(drugs)) {
     std::vector<std::string> rows = readHcpcsDrugTable(readFile(drugs));
     for (std::string& row : rows) hcpcsIndex.terms.push_back({0, std::move(row), "", "", "", {}});
     report.read("HCPCS Table of Drugs rows", rows.size());

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "codes/code_page.h"
+
 namespace kesdata::search {
 
 namespace {
@@ -9,11 +11,7 @@ char up(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
 char down(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 }  // namespace
 
-std::string upper(std::string_view s) {
-  std::string r(s);
-  std::transform(r.begin(), r.end(), r.begin(), up);
-  return r;
-}
+std::string upper(std::string_view s) { return kes::cp1252Upper(s); }
 
 std::string lower(std::string_view s) {
   std::string r(s);

@@ -7,6 +7,7 @@
 
 namespace kesdata::search {
 
+// Windows-1252 upper case, accented letters too (the data's code page).
 std::string upper(std::string_view s);
 std::string lower(std::string_view s);
 std::string trim(std::string_view s);

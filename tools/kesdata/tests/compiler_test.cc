@@ -1,10 +1,16 @@
 // The compile never leaves a half-built data folder in place of a good one.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "pipeline/compiler.h"
+#include "store/data_manifest.h"
 #include "temp_dir.h"
 
 namespace kesdata {
@@ -62,6 +68,82 @@ TEST(Compiler, StagesRunInOrderAndStopAtTheFirstFailure) {
   EXPECT_TRUE(runStages(ctx, model, 10));
   EXPECT_EQ(ran, (std::vector<int>{5}));
   stages() = saved;
+}
+
+// Runs a compile whose only stage writes `files` into the new folder (or fails when empty).
+class FakeCompile : public ::testing::Test {
+ protected:
+  void TearDown() override { stages() = saved_; }
+
+  bool compile(std::vector<std::pair<std::string, std::string>> files) {
+    stages() = {{"fake", 1, [files](CompileContext& ctx, CodeModel&) {
+                   for (const auto& [name, bytes] : files) {
+                     std::ofstream(ctx.outDir / name, std::ios::binary) << bytes;
+                   }
+                   return !files.empty();
+                 }}};
+    CompileOptions options;
+    options.sources = dir.path();
+    options.outDir = dir / "data";
+    return compileDataFolder(options, report);
+  }
+
+  static pid_t endedProcess() {
+    pid_t pid = ::fork();
+    if (pid == 0) ::_exit(0);
+    ::waitpid(pid, nullptr, 0);
+    return pid;
+  }
+
+  kes::test::TempDir dir;
+  Report report;
+  std::vector<Stage> saved_ = stages();
+};
+
+TEST_F(FakeCompile, TheFolderGetsAManifestOfItsFiles) {
+  ASSERT_TRUE(compile({{"mdix.dat", "master"}, {"dataversions.ini", "[DATA_VERSIONS]\n"}}));
+  kes::store::DataManifest manifest;
+  ASSERT_EQ(kes::store::readDataManifest(dir / "data/datafiles.manifest", manifest),
+            kes::store::ManifestRead::Read);
+  ASSERT_EQ(manifest.size(), 1u);  // the versions file changes with every update
+  EXPECT_EQ(manifest[0].name, "mdix.dat");
+  EXPECT_EQ(manifest[0].size, 6u);
+  EXPECT_TRUE(kes::store::checkContents(dir / "data", manifest).empty());
+}
+
+TEST_F(FakeCompile, WhatAStoppedCompileLeftIsCleanedUp) {
+  const std::string ended = std::to_string(endedProcess());
+  const std::string running = std::to_string(::getppid());
+  dir.write("data.new-" + ended + "/mdix.dat", std::string(1000, 'x'));
+  dir.write("data.new-" + running + "/mdix.dat", "another compile at work");
+  dir.write("data.old-" + ended + "/mdix.dat", "the installed data");  // stopped between renames
+  EXPECT_FALSE(compile({}));  // even a failed compile cleans up, and puts the old folder back
+  EXPECT_EQ(kes::test::TempDir::read(dir / "data/mdix.dat"), "the installed data");
+  EXPECT_FALSE(fs::exists(dir / ("data.new-" + ended)));
+  EXPECT_FALSE(fs::exists(dir / ("data.old-" + ended)));
+  EXPECT_TRUE(fs::exists(dir / ("data.new-" + running)));
+
+  dir.write("data.new-" + ended + "/mdix.dat", "left");
+  ASSERT_TRUE(compile({{"mdix.dat", "new"}}));
+  EXPECT_EQ(kes::test::TempDir::read(dir / "data/mdix.dat"), "new");
+  EXPECT_FALSE(fs::exists(dir / ("data.new-" + ended)));
+}
+
+// A script tells a failed compile by its exit status and finds why on standard error.
+TEST(CompilerProgram, ErrorsGoToStandardError) {
+  kes::test::TempDir dir;
+  fs::create_directories(dir / "no-sources");
+  const std::string command = std::string(KES_TEST_PROG_DIR) + "/kesdata --sources " +
+                              (dir / "no-sources").string() + " --out " +
+                              (dir / "data").string() + " >" + (dir / "out").string() + " 2>" +
+                              (dir / "err").string();
+  int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  const std::string err = kes::test::TempDir::read(dir / "err");
+  EXPECT_NE(err.find("kesdata: error: "), std::string::npos) << err;
+  EXPECT_NE(err.find("kesdata: compile failed; data folder unchanged: "), std::string::npos);
+  EXPECT_EQ(kes::test::TempDir::read(dir / "out").find("rror"), std::string::npos);
 }
 
 TEST(Report, CountsAndKeepsTheFirstRejections) {

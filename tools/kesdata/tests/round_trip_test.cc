@@ -48,6 +48,7 @@ const char* kXml = R"(<?xml version="1.0" encoding="utf-8"?>
       <diag>
         <name>A00</name>
         <desc>Cholera</desc>
+        <codeFirst><note>, for adverse effects, the nature of the adverse effect</note></codeFirst>
         <diag>
           <name>A00.0</name>
           <desc>Cholera due to Vibrio cholerae 01, biovar cholerae</desc>
@@ -60,7 +61,7 @@ const char* kXml = R"(<?xml version="1.0" encoding="utf-8"?>
         <desc>Typhoid fevers</desc>
         <excludes1><note>first exclusion</note></excludes1>
         <excludes2><note>second exclusion</note></excludes2>
-        <codeFirst><note>underlying disease</note></codeFirst>
+        <codeFirst><note>underlying disease, such as:</note><note>amyloidosis (E85.-)</note></codeFirst>
         <sevenChrDef>
           <extension char="A">initial encounter</extension>
         </sevenChrDef>
@@ -146,9 +147,13 @@ TEST_F(RoundTrip, DescriptionsAndIcd10RecordsReadBack) {
   EXPECT_NE(chapter.find("Includes:\r\n    diseases generally recognized"), std::string::npos) << chapter;
   std::string section = record("A01", BT_ICD10_SECTION_NOTE);
   EXPECT_NE(section.find("Excludes1:\r\n    carrier of infectious disease"), std::string::npos) << section;
-  // The category note of a seventh-character code carries its category's notes.
+  // The category note of a seventh-character code carries its category's notes; an
+  // instruction reads as printed, the items of its list under it.
   std::string category = record("A01.1XXA", BT_ICD10_CATEGORY_NOTE);
   EXPECT_NE(category.find("A01 Typhoid fevers\r\nExcludes1:"), std::string::npos) << category;
+  EXPECT_NE(category.find("\r\nCode first underlying disease, such as:\r\n    amyloidosis (E85.-)\r\n"),
+            std::string::npos)
+      << category;
   EXPECT_NE(category.find("7th characters: see A01 in the tabular list"), std::string::npos) << category;
   EXPECT_NE(record("A01", BT_ICD10_CATEGORY_NOTE).find("7th characters:\r\n    A  initial encounter"),
             std::string::npos);
@@ -159,29 +164,39 @@ TEST_F(RoundTrip, DescriptionsAndIcd10RecordsReadBack) {
 TEST_F(RoundTrip, Icd10ListingLinesKindsAndFlags) {
   TabularFileSet i10 = set("i10_tabular", 3);
   i10.selectCode("A01.1XXA");
-  ASSERT_GE(i10.headerLineCount(), 2);
-  EXPECT_NE(i10.headerLineAt(0)->find("\tChapter 1: Certain infectious"), std::string::npos);
-  EXPECT_NE(i10.headerLineAt(1)->find("\t\tIntestinal infectious diseases (A00-A09)"), std::string::npos);
+  // Each heading with its own notes under it: the chapter's, then the section's.
+  std::vector<std::string> header;
+  for (int i = 0; i < i10.headerLineCount(); ++i) header.push_back(*i10.headerLineAt(i));
+  std::vector<std::string> expectedHeader = {
+      "\x80\xFF\tChapter 1: Certain infectious and parasitic diseases (A00-B99)", "\x80" "Includes:",
+      "\xD0\xFF   diseases generally recognized as communicable",
+      "\xC0\xFF\t\tIntestinal infectious diseases (A00-A09)", "\x80" "Excludes:",
+      "\xE0\xFF   Excludes1: carrier of infectious disease (Z22.-)"};
+  EXPECT_EQ(header, expectedHeader);
 
   std::vector<std::string> lines;
   for (int i = 0; i < i10.lineCount(); ++i) lines.push_back(*i10.lineAt(i));
-  std::vector<std::string> expected = {"\tA01\tTyphoid fevers", "\x80" "Excludes:", "  \tfirst exclusion",
-                                       "\x80" "Excludes:", "  \tsecond exclusion",
-                                       "  \tCode first underlying disease", "    \tA  initial encounter",
-                                       "  \tA01.1\tTyphoid of Charcot", "    \tA01.1XXA\tTyphoid of Charcot, initial encounter"};
+  // Excludes1 and Excludes2 say which they are; a list's items stand under their instruction.
+  std::vector<std::string> expected = {"\tA01\tTyphoid fevers", "\x80" "Excludes:", "  \tExcludes1: first exclusion",
+                                       "\x80" "Excludes:", "  \tExcludes2: second exclusion",
+                                       "  \tCode first underlying disease, such as:", "    \tamyloidosis (E85.-)",
+                                       "    \tA  initial encounter", "  \tA01.1\tTyphoid of Charcot",
+                                       "    \tA01.1XXA\tTyphoid of Charcot, initial encounter"};
   EXPECT_EQ(lines, expected);
   // Characters still required: A01 needs a 4th, A01.1 a 7th with placeholder X.
   EXPECT_EQ(getField(i10.lineHeader(0)->w1, icd10::kRequiredLow, icd10::kRequiredHigh), 4u);
-  EXPECT_EQ(getField(i10.lineHeader(7)->w1, icd10::kRequiredLow, icd10::kRequiredHigh), 8u);
-  EXPECT_EQ(getField(i10.lineHeader(8)->w1, icd10::kRequiredLow, icd10::kRequiredHigh), 0u);
+  EXPECT_EQ(getField(i10.lineHeader(8)->w1, icd10::kRequiredLow, icd10::kRequiredHigh), 8u);
+  EXPECT_EQ(getField(i10.lineHeader(9)->w1, icd10::kRequiredLow, icd10::kRequiredHigh), 0u);
   EXPECT_TRUE(i10.lineHeader(5)->w2 & icd10::kBlueLine);
+  EXPECT_TRUE(i10.lineHeader(6)->w2 & icd10::kBlueLine);
 
   i10.selectCode("A00.9");
-  ASSERT_EQ(i10.lineCount(), 4);
-  EXPECT_EQ(*i10.lineAt(2), "    \tClassical cholera");
-  EXPECT_EQ(getField(i10.lineHeader(3)->w1, icd10::kChangeLow, icd10::kChangeHigh), kChangeNew);
-  EXPECT_TRUE(i10.lineHeader(3)->w2 & icd10::kUnspecified);
-  EXPECT_TRUE(i10.lineHeader(1)->w2 & icd10::kMapsToIcd9);
+  ASSERT_EQ(i10.lineCount(), 5);
+  EXPECT_EQ(*i10.lineAt(1), "  \tCode first, for adverse effects, the nature of the adverse effect");
+  EXPECT_EQ(*i10.lineAt(3), "    \tClassical cholera");
+  EXPECT_EQ(getField(i10.lineHeader(4)->w1, icd10::kChangeLow, icd10::kChangeHigh), kChangeNew);
+  EXPECT_TRUE(i10.lineHeader(4)->w2 & icd10::kUnspecified);
+  EXPECT_TRUE(i10.lineHeader(2)->w2 & icd10::kMapsToIcd9);
 }
 
 TEST_F(RoundTrip, CptSectionsBySequenceAndTheCodeSequenceFiles) {

@@ -91,20 +91,23 @@ TEST(GemFile, ReadsMappingsAndNoMapLines) {
       "A021    99591 10112\n"
       "R29700  NoDx  11000\n"
       "W00XXXA E8859 10000\n"
+      "T8853XD v5889 10000\n"     // the release's lower case
       "A000    0010\n"             // two fields
       "A000    0010  0000X\n"      // flags not digits
       "1000    0010  00000\n",     // not an ICD-10-CM code
       &issues);
-  ASSERT_EQ(gem.size(), 4u);
+  ASSERT_EQ(gem.size(), 5u);
   EXPECT_EQ(gem[0].icd10, "A00.0");
   EXPECT_EQ(gem[0].icd9, "001.0");
   EXPECT_EQ(gem[1].icd9, "995.91");
   EXPECT_EQ(gem[1].flags, "10112");
   EXPECT_EQ(gem[2].icd9, "");
   EXPECT_EQ(gem[3].icd9, "E885.9");
+  EXPECT_EQ(gem[4].icd10, "T88.53XD");
+  EXPECT_EQ(gem[4].icd9, "V58.89");
   ASSERT_EQ(issues.size(), 3u);
-  EXPECT_EQ(issues[0].line, 5u);
-  EXPECT_EQ(issues[2].line, 7u);
+  EXPECT_EQ(issues[0].line, 6u);
+  EXPECT_EQ(issues[2].line, 8u);
 }
 
 TEST(CodeTexts, DotPlacement) {
@@ -159,7 +162,16 @@ TEST(DrgAppendix, MarksCcMccAndBothKindsOfHac) {
       "HAC 09: SURGICAL SITE INFECTION\n"
       "  K6811 CC  Postprocedural retroperitoneal abscess\n"
       "AND\n"
-      "  0DTJ4ZZ* Resection of Appendix\n";
+      "  0DTJ4ZZ* Resection of Appendix\n"
+      "HAC 11: SURGICAL SITE INFECTION - BARIATRIC SURGERY\n"
+      "PROCEDURES\n"
+      "  0D16079 Bypass Stomach to Duodenum\n"
+      "AND\n"
+      "PRINCIPAL DIAGNOSES\n"
+      "  E6601     Morbid (severe) obesity due to excess calories\n"
+      "AND\n"
+      "SECONDARY DIAGNOSIS\n"
+      "  K9501   CC  Infection due to gastric band procedure\n";
   auto marks = parseDrgAppendices(text);
   struct {
     const char* code;
@@ -168,7 +180,8 @@ TEST(DrgAppendix, MarksCcMccAndBothKindsOfHac) {
                   {"A021", DrgMark::kMcc},
                   {"I462", DrgMark::kMcc},
                   {"T800XXA", DrgMark::kHac},
-                  {"K6811", DrgMark::kConditionalHac}};
+                  {"K6811", DrgMark::kConditionalHac},
+                  {"K9501", DrgMark::kConditionalHac}};  // E6601, a principal diagnosis, is not marked
   ASSERT_EQ(marks.size(), std::size(expected));
   for (size_t i = 0; i < marks.size(); ++i) {
     EXPECT_EQ(marks[i].code, expected[i].code);

@@ -19,6 +19,7 @@ constexpr Field kSequence{6, 10};
 constexpr Field kRecordId{11, 11};
 constexpr Field kLongText{12, 91};
 constexpr Field kShortText{92, 119};
+constexpr Field kCrossReference{205, 209};
 constexpr Field kCoverage{230, 230};
 constexpr Field kProcNote{253, 256};
 constexpr Field kAddDate{269, 276};
@@ -126,6 +127,7 @@ HcpcsFile parseHcpcsFile(std::string_view bytes, const std::filesystem::path& fi
     entry.addDate = field(line, kAddDate);
     entry.actionDate = field(line, kActionDate);
     entry.terminationDate = field(line, kTerminationDate);
+    entry.crossReference = field(line, kCrossReference);
     if (!dateOk(entry.addDate) || !dateOk(entry.actionDate) || !dateOk(entry.terminationDate)) {
       reject("malformed date in record of " + code);
       open = nullptr;

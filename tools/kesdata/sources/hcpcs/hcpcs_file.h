@@ -22,6 +22,7 @@ struct HcpcsEntry {
   char action = ' ';    // A, B, C, D, F, N, P, R, S, T or blank
   std::string procNote;  // processing note number ("0088"), empty when none
   std::string addDate, actionDate, terminationDate;  // CCYYMMDD, empty when none
+  std::string crossReference;  // the code that replaces a terminated code, empty when none
 };
 
 struct HcpcsFile {

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <sstream>
 
+#include "codes/code_page.h"
 #include "io/text.h"
 #include "sources/icd10cm/icd10_text.h"
 
@@ -15,6 +16,9 @@ std::vector<GemEntry> parseGemFile(std::string_view text, ParseIssues* issues) {
     std::istringstream in{std::string(line)};
     std::string icd10, icd9, flags, extra;
     in >> icd10 >> icd9 >> flags;
+    // Codes are read without regard to case: the release writes a few in lower case ("v5889").
+    if (icd9 != "NoDx") icd9 = kes::cp1252Upper(icd9);
+    icd10 = kes::cp1252Upper(icd10);
     std::string why;
     bool digits = flags.size() == 5;
     for (char c : flags) digits = digits && std::isdigit(static_cast<unsigned char>(c));

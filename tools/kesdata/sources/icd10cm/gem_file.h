@@ -15,7 +15,8 @@ struct GemEntry {
   std::string flags;  // five digits: approximate, no map, combination (0/1), scenario, choice list
 };
 
-// Lines of three fields separated by blanks: ICD-10-CM code, ICD-9-CM code, the flags.
+// Lines of three fields separated by blanks: ICD-10-CM code, ICD-9-CM code, the flags. Codes
+// are read without regard to case.
 std::vector<GemEntry> parseGemFile(std::string_view text, ParseIssues* issues);
 
 }  // namespace kesdata

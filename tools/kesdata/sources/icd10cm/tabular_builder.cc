@@ -31,11 +31,11 @@ TextRecord headerLine(char flags, std::string body, char second = kNoSecondFlags
 void addGroupHeaderLines(const std::vector<NoteGroup>& groups, std::vector<TextRecord>* out) {
   bool afterExcludes = false;
   for (const NoteGroup& group : groups) {
-    bool excludes = group.kind == "excludes1" || group.kind == "excludes2";
+    bool excludes = isExcludes(group.kind);
     if (excludes && afterExcludes) out->push_back(headerLine(kResetHeader, "", '\0'));
     char flags = group.kind == "includes" ? kIncludesHeader : excludes ? kExcludesHeader : kMoreHeader;
-    for (const std::string& note : group.notes)
-      out->push_back(headerLine(flags, "   " + noteLineText(group.kind, note)));
+    for (const PrintedNote& note : printedNotes(group))
+      out->push_back(headerLine(flags, (note.item ? "      " : "   ") + note.text));
     afterExcludes = excludes;
   }
 }
@@ -70,6 +70,12 @@ std::string notesPiece(const std::string& code, const std::string& desc,
                        bool seventhInFull = true) {
   std::string piece = code + " " + desc + "\r\n";
   for (const NoteGroup& group : groups) {
+    if (isInstruction(group.kind)) {
+      // As printed ("Use additional code to identify control using:"), a list's items under it.
+      for (const PrintedNote& note : printedNotes(group))
+        piece += (note.item ? "    " : "") + note.text + "\r\n";
+      continue;
+    }
     piece += noteGroupLabel(group.kind) + ":\r\n";
     for (const std::string& note : group.notes) piece += "    " + note + "\r\n";
   }
@@ -89,17 +95,15 @@ void addListingLines(const TabularDiag* diag, const Code& code, size_t depth,
   };
   add(1, indent(depth) + code.text + "\t" + code.longDescription);
   if (!diag) return;
-  std::string noteIndent = indent(depth + 1);
   for (const NoteGroup& group : diag->groups) {
-    bool excludes = group.kind == "excludes1" || group.kind == "excludes2";
+    bool excludes = isExcludes(group.kind);
     uint8_t kind = group.kind == "includes" ? 2 : excludes ? 3 : 4;
     // A kind-0 line between two excludes groups starts a new "Excludes:" run.
     if (excludes && !lines->empty() && lines->back().kind == 3) add(0, "");
-    // Instructional notes are drawn in blue.
-    bool blue = group.kind == "codeFirst" || group.kind == "useAdditionalCode" ||
-                group.kind == "codeAlso";
-    for (const std::string& note : group.notes)
-      add(kind, noteIndent + noteLineText(group.kind, note), blue ? icd10::kBlueLine : 0);
+    // Instructional notes are drawn in blue, the items of their lists too.
+    uint32_t w2 = isInstruction(group.kind) ? icd10::kBlueLine : 0;
+    for (const PrintedNote& note : printedNotes(group))
+      add(kind, indent(depth + (note.item ? 2 : 1)) + note.text, w2);
   }
   for (const auto& [ch, meaning] : diag->seventh) add(4, indent(depth + 2) + ch + "  " + meaning);
 }
@@ -149,8 +153,8 @@ Icd10TabularStats buildIcd10Tabular(const TabularXml& xml, CodeBook& book, Tabul
   Icd10TabularStats stats;
   *set = TabularSet{};
 
-  // Sections: the chapter line, the lines of enclosing group sections, the section line and
-  // the section's own notes.
+  // Sections: the chapter line, the lines of enclosing group sections and the section line,
+  // each followed by its own notes.
   std::vector<Section> bookSections;
   std::vector<std::pair<std::string, size_t>> categories;  // category, index in bookSections
   for (const TabularChapter& chapter : xml.chapters) {
@@ -163,7 +167,9 @@ Icd10TabularStats buildIcd10Tabular(const TabularXml& xml, CodeBook& book, Tabul
       Section out;
       out.firstCode = section.categories.front();
       out.lastCode = section.categories.back();
+      // Each heading with its own notes under it, as the book prints them.
       out.headerLines.push_back(headerLine(kFirstHeader, "\tChapter " + chapter.name + ": " + chapter.desc));
+      addGroupHeaderLines(chapter.groups, &out.headerLines);
       std::string tabs = "\t\t";
       for (const TabularSection* group : groupSections) {
         auto dash = group->id.find('-');
@@ -171,6 +177,7 @@ Icd10TabularStats buildIcd10Tabular(const TabularXml& xml, CodeBook& book, Tabul
         std::string last = dash == std::string::npos ? first : group->id.substr(dash + 1);
         if (out.firstCode >= first && out.lastCode <= last) {
           out.headerLines.push_back(headerLine(kMoreHeader, tabs + group->desc));
+          addGroupHeaderLines(group->groups, &out.headerLines);
           tabs += "\t";
         }
       }

@@ -14,7 +14,7 @@ const char* const kNoteKinds[] = {"inclusionTerm", "includes",  "excludes1",
                                   "useAdditionalCode", "codeAlso", "sevenChrNote"};
 
 std::string textOf(const pugi::xml_node& node) {
-  return utf8ToLatin1(collapseSpaces(node.child_value()));
+  return utf8ToDataText(collapseSpaces(node.child_value()));
 }
 
 std::vector<NoteGroup> readGroups(const pugi::xml_node& parent) {
@@ -41,7 +41,7 @@ void readDiag(const pugi::xml_node& node, const std::string& parent, TabularXml*
   diag.parent = parent;
   diag.groups = readGroups(node);
   for (pugi::xml_node ext : node.child("sevenChrDef").children("extension"))
-    diag.seventh.emplace_back(utf8ToLatin1(ext.attribute("char").value()), textOf(ext));
+    diag.seventh.emplace_back(utf8ToDataText(ext.attribute("char").value()), textOf(ext));
   if (diag.code.empty()) return;
   if (parent.empty()) categories->push_back(diag.code);
   std::string code = diag.code;
@@ -72,7 +72,7 @@ bool parseTabularXml(std::string_view xml, TabularXml* out, std::string* error) 
     chapter.groups = readGroups(ch);
     for (pugi::xml_node sec : ch.children("section")) {
       TabularSection section;
-      section.id = utf8ToLatin1(sec.attribute("id").value());
+      section.id = utf8ToDataText(sec.attribute("id").value());
       section.desc = textOf(sec.child("desc"));
       section.groups = readGroups(sec);
       for (pugi::xml_node d : sec.children("diag")) readDiag(d, "", out, &section.categories);
@@ -101,11 +101,33 @@ std::string noteGroupLabel(std::string_view kind) {
   return "Note";
 }
 
-std::string noteLineText(std::string_view kind, std::string_view note) {
-  if (kind == "codeFirst") return "Code first " + std::string(note);
-  if (kind == "codeAlso") return "Code also " + std::string(note);
-  if (kind == "useAdditionalCode") return "Use additional " + std::string(note);
-  return std::string(note);
+bool isInstruction(std::string_view kind) {
+  return kind == "codeFirst" || kind == "useAdditionalCode" || kind == "codeAlso";
+}
+
+bool isExcludes(std::string_view kind) { return kind == "excludes1" || kind == "excludes2"; }
+
+std::vector<PrintedNote> printedNotes(const NoteGroup& group) {
+  std::vector<PrintedNote> out;
+  const bool instruction = isInstruction(group.kind);
+  // The release leaves "Use additional" out of the note: "code to identify ...".
+  const std::string words = group.kind == "useAdditionalCode" ? "Use additional" : noteGroupLabel(group.kind);
+  const bool list = instruction && !group.notes.empty() && group.notes.front().ends_with(':');
+  for (size_t i = 0; i < group.notes.size(); ++i) {
+    const std::string& note = group.notes[i];
+    if (list && i > 0) {
+      out.push_back({note, true});
+    } else if (instruction) {
+      // ", for adverse effects, ..." follows "Code first" without a blank.
+      bool punctuation = !note.empty() && (note[0] == ',' || note[0] == ';' || note[0] == '.');
+      out.push_back({words + (punctuation ? "" : " ") + note, false});
+    } else if ((isExcludes(group.kind) || group.kind == "notes") && i == 0) {
+      out.push_back({noteGroupLabel(group.kind) + ": " + note, false});
+    } else {
+      out.push_back({note, false});
+    }
+  }
+  return out;
 }
 
 }  // namespace kesdata

@@ -11,7 +11,7 @@ namespace kesdata {
 
 // One group of instructional notes: the XML element name ("inclusionTerm", "includes",
 // "excludes1", "excludes2", "notes", "codeFirst", "useAdditionalCode", "codeAlso",
-// "sevenChrNote") and its notes in order. Texts are ISO-8859-1, blanks collapsed.
+// "sevenChrNote") and its notes in order. Texts are data text (io/text.h), blanks collapsed.
 struct NoteGroup {
   std::string kind;
   std::vector<std::string> notes;
@@ -52,7 +52,21 @@ bool parseTabularXml(std::string_view xml, TabularXml* out, std::string* error);
 
 // How a group is labelled in note texts: "Includes", "Excludes1", "Code first" ...
 std::string noteGroupLabel(std::string_view kind);
-// A note of the group as printed under a code: "Code first " + note for codeFirst and so on.
-std::string noteLineText(std::string_view kind, std::string_view note);
+// "codeFirst", "useAdditionalCode", "codeAlso": the instructions a coder follows.
+bool isInstruction(std::string_view kind);
+bool isExcludes(std::string_view kind);
+
+// A note as the book prints it under a code. An instruction reads as one sentence with its
+// words ("Use additional code to identify control using:"); when its first note ends with
+// ":" the notes after it are the items of that list, printed under it without the words.
+// The first note of an Excludes1 or Excludes2 group carries the book's label
+// ("Excludes1: diabetes mellitus due to underlying condition (E08.-)"): the two mean opposite
+// things to a coder. The first of a group of notes reads "Note: ...", so that it does not
+// read as an item of the Includes or Excludes block before it.
+struct PrintedNote {
+  std::string text;
+  bool item = false;  // an item of the list its group's first note opens
+};
+std::vector<PrintedNote> printedNotes(const NoteGroup& group);
 
 }  // namespace kesdata

@@ -76,20 +76,19 @@ Icd9Descriptions parseIcd9Descriptions(std::string_view bytes, Icd9Volume volume
   return out;
 }
 
-Icd9Changes latestIcd9Changes(const std::vector<Icd9Descriptions>& releases) {
-  for (size_t i = releases.size(); i-- > 1;) {
-    Icd9Changes changes;
-    changes.release = i;
-    for (const auto& code : releases[i].order) {
-      auto before = releases[i - 1].text.find(code);
-      if (before == releases[i - 1].text.end())
-        changes.added.push_back(code);
-      else if (before->second != releases[i].text.at(code))
-        changes.revised.push_back(code);
-    }
-    if (!changes.added.empty() || !changes.revised.empty()) return changes;
+Icd9Changes finalIcd9Changes(const std::vector<Icd9Descriptions>& releases) {
+  Icd9Changes changes;
+  if (releases.size() < 2) return changes;
+  const Icd9Descriptions& before = releases[releases.size() - 2];
+  const Icd9Descriptions& final = releases.back();
+  for (const auto& code : final.order) {
+    auto was = before.text.find(code);
+    if (was == before.text.end())
+      changes.added.push_back(code);
+    else if (was->second != final.text.at(code))
+      changes.revised.push_back(code);
   }
-  return {};
+  return changes;
 }
 
 }  // namespace kesdata

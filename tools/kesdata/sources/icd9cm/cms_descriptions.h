@@ -28,15 +28,14 @@ struct Icd9Descriptions {
 Icd9Descriptions parseIcd9Descriptions(std::string_view bytes, Icd9Volume volume,
                                        const std::filesystem::path& fileName, Report* report);
 
-// The codes that changed in the most recent release that changed anything in a volume,
-// given the long descriptions of the releases in ascending order. The ICD-9-CM code set
-// was frozen for its last releases, so the last release that changed a volume is the one
-// whose changes are still news.
+// The codes the final release added or reworded, against the release before it, given the
+// long descriptions of the releases in ascending order. These are the book's new and revised
+// codes, marked the same way in both volumes; a final release that changed nothing (v32 is
+// v31 again: the code set was frozen) marks none.
 struct Icd9Changes {
-  size_t release = 0;              // index of that release; 0 when nothing ever changed
-  std::vector<std::string> added;  // codes new in that release
-  std::vector<std::string> revised;  // codes whose description changed in it
+  std::vector<std::string> added;    // codes new in the final release
+  std::vector<std::string> revised;  // codes whose description it changed
 };
-Icd9Changes latestIcd9Changes(const std::vector<Icd9Descriptions>& releases);
+Icd9Changes finalIcd9Changes(const std::vector<Icd9Descriptions>& releases);
 
 }  // namespace kesdata

@@ -57,17 +57,19 @@ Icd9Descriptions release(std::vector<std::pair<std::string, std::string>> codes)
   return d;
 }
 
-TEST(CmsDescriptionsTest, LatestChangesSkipReleasesThatChangedNothing) {
+TEST(CmsDescriptionsTest, OnlyTheFinalReleaseMarksChanges) {
   auto v1 = release({{"001.0", "Cholera"}, {"001.1", "Old text"}});
   auto v2 = release({{"001.0", "Cholera"}, {"001.1", "New text"}, {"001.9", "Cholera NOS"}});
-  auto changes = latestIcd9Changes({v1, v2, v2, v2});
-  EXPECT_EQ(changes.release, 1u);
+  auto changes = finalIcd9Changes({v1, v2});
   EXPECT_EQ(changes.added, std::vector<std::string>{"001.9"});
   EXPECT_EQ(changes.revised, std::vector<std::string>{"001.1"});
 
-  EXPECT_TRUE(latestIcd9Changes({v1, v1}).added.empty());
-  EXPECT_EQ(latestIcd9Changes({v1}).release, 0u);
-  EXPECT_TRUE(latestIcd9Changes({}).revised.empty());
+  // A final release equal to the one before changes nothing, whatever earlier ones did.
+  changes = finalIcd9Changes({v1, v2, v2});
+  EXPECT_TRUE(changes.added.empty());
+  EXPECT_TRUE(changes.revised.empty());
+  EXPECT_TRUE(finalIcd9Changes({v1}).added.empty());
+  EXPECT_TRUE(finalIcd9Changes({}).revised.empty());
 }
 
 }  // namespace

@@ -21,6 +21,9 @@ constexpr int kChapterStyle = 16;
 constexpr int kSectionStyle = 17;
 const std::set<int> kDiagnosisTermStyles = {39, 40, 59, 60, 61, 77, 78};
 const std::set<int> kProcedureTermStyles = {54, 75};
+// Styles of note paragraphs ("The terms "condyle," ... indicate the portion of the bone"): a
+// note, never an item of the Includes or Excludes block before it.
+const std::set<int> kDiagnosisNoteStyles = {42, 43, 63, 87};
 
 // A text record holds at most 1999 characters with its flags byte.
 constexpr size_t kMaxLineBytes = 1990;
@@ -60,6 +63,42 @@ std::string cleanText(std::string_view text) {
   }
   while (!out.empty() && out.back() == ' ') out.pop_back();
   return out;
+}
+
+std::vector<std::string_view> splitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  for (size_t start = 0; start <= text.size();) {
+    size_t br = text.find('\n', start);
+    if (br == std::string_view::npos) br = text.size();
+    lines.push_back(text.substr(start, br - start));
+    start = br + 1;
+  }
+  return lines;
+}
+
+bool isInstruction(std::string_view text) {
+  return startsWithNoCase(text, "Use additional") || startsWithNoCase(text, "Code first") ||
+         startsWithNoCase(text, "Code also") || startsWithNoCase(text, "Code, if applicable");
+}
+
+// "3.\tMorphology [Histology]": a numbered heading among a chapter's notes.
+bool isNumberedHeading(std::string_view text) {
+  size_t dot = text.find(".\t");
+  return dot != std::string_view::npos && dot > 0 && dot <= 2 &&
+         std::all_of(text.begin(), text.begin() + static_cast<long>(dot), isDigit);
+}
+
+// "140-195\tMalignant neoplasms ...": an item of a list of category groups.
+bool isGroupItem(std::string_view text) {
+  size_t tab = text.find('\t');
+  if (tab == std::string_view::npos) return false;
+  std::string_view head = text.substr(0, tab);
+  while (!head.empty() && head.back() == ' ') head.remove_suffix(1);
+  size_t dash = head.find('-');
+  auto digits = [](std::string_view d) {
+    return d.size() >= 2 && d.size() <= 3 && std::all_of(d.begin(), d.end(), isDigit);
+  };
+  return dash != std::string_view::npos && digits(head.substr(0, dash)) && digits(head.substr(dash + 1));
 }
 
 // The code of a code line ("250.01\tDiabetes ..."), or nothing.
@@ -123,7 +162,10 @@ bool isValidDigitsNote(std::string_view text) {
                      [](char c) { return isDigit(c) || c == ',' || c == '-' || c == ' '; });
 }
 
-enum class Mode { kNone, kIncludes, kExcludes, kInstruction, kFourthDigit, kFifthDigit };
+enum class Mode { kNone, kIncludes, kExcludes, kNote, kInstruction, kFourthDigit, kFifthDigit };
+
+// The depth of a note line that stands at its code's own indentation.
+constexpr int kAtCode = -1;
 
 // A note that stands above the categories of a chapter or section.
 struct SectionNote {
@@ -154,6 +196,11 @@ class TabularParser {
     std::string_view raw = p.text;
     while (!raw.empty() && (raw.front() == ' ' || raw.front() == '\t')) raw.remove_prefix(1);
     if (raw.empty()) return;
+    // A list of category groups ("140-195\tMalignant neoplasms ...") names single categories
+    // the way code lines do ("199\tMalignant neoplasms, without specification of site"):
+    // those are items of the list, not codes.
+    if (isGroupItem(raw)) listStyle_ = p.style;
+    else if (p.style != listStyle_) listStyle_ = -1;
     if (p.style == kChapterStyle || p.style == kVolumeTitleStyle) {
       CodeRange range = rangeOfHeading(raw);
       if (p.style == kVolumeTitleStyle && range.low.empty()) return;  // a volume title
@@ -164,16 +211,39 @@ class TabularParser {
       section(cleanText(raw), rangeOfHeading(raw));
       return;
     }
-    if (auto code = codeOfLine(raw, volume_)) {
-      codeLine(code->first, code->second, cleanText(raw.substr(raw.find('\t') + 1)));
+    if (auto code = codeOfLine(raw, volume_); code && listStyle_ < 0) {
+      // A line break in a code line starts an inclusion term ("518.84\tAcute and chronic
+      // respiratory failure\nAcute on chronic respiratory failure").
+      std::string_view text = raw.substr(raw.find('\t') + 1);
+      size_t br = text.find('\n');
+      codeLine(code->first, code->second, cleanText(text.substr(0, br)));
+      if (br != std::string_view::npos) noteLine(p.style, text.substr(br + 1));
       return;
     }
-    // Line breaks inside a note paragraph (a table drawn with dashes and bars) start lines
-    // of their own.
-    while (!raw.empty()) {
-      size_t br = raw.find('\n');
-      noteLine(p.style, raw.substr(0, br));
-      raw.remove_prefix(br == std::string_view::npos ? raw.size() : br + 1);
+    if (isTable(raw)) {
+      tableLines(raw);
+      return;
+    }
+    noteLine(p.style, raw);  // one note, whatever soft line breaks it holds
+  }
+
+  // A table drawn with bars and dashes in a fixed-width font (the levels of visual
+  // impairment after 369.9): its rows keep their blanks, so that the columns line up.
+  static bool isTable(std::string_view raw) {
+    size_t rows = 0;
+    for (std::string_view line : splitLines(raw))
+      if (line.find('|') != std::string_view::npos) ++rows;
+    return rows >= 3;
+  }
+
+  void tableLines(std::string_view raw) {
+    for (std::string_view line : splitLines(raw)) {
+      std::string row;
+      for (char c : line) row += c == '\t' ? ' ' : c;
+      bool drawn = row.find('|') != std::string::npos || row.find_first_not_of("- ") == std::string::npos;
+      if (!drawn) row = cleanText(row);  // the notes under the table
+      while (!row.empty() && row.back() == ' ') row.pop_back();
+      if (!row.empty()) emit(kOtherLine, row, kAtCode);
     }
   }
 
@@ -202,30 +272,30 @@ class TabularParser {
   }
 
   // The section's range record and header lines, made when its first category appears.
+  // Each heading (chapter, enclosing section, section) is followed by its own notes, as the
+  // book prints them.
   void openSection() {
     Section s;
     std::vector<const Level*> levels = {&chapter_};
     if (parent_) levels.push_back(&*parent_);
     if (section_) levels.push_back(&*section_);
+    std::vector<std::string> noteLines;
     int tabs = 0;
     for (const Level* level : levels) {
-      if (level->title.empty()) continue;
-      ++tabs;
-      char flags = s.headerLines.empty() ? kHeaderStart : kHeaderFlags;
-      s.headerLines.push_back({0, 0, std::string{flags, kNoSecondFlags} + std::string(tabs, '\t') + level->title});
-    }
-    std::vector<std::string> noteLines;
-    for (const Level* level : levels) {
+      if (!level->title.empty()) {
+        ++tabs;
+        char flags = s.headerLines.empty() ? kHeaderStart : kHeaderFlags;
+        s.headerLines.push_back({0, 0, std::string{flags, kNoSecondFlags} + std::string(tabs, '\t') + level->title});
+      }
       Mode runMode = Mode::kNone;
-      // A chapter's notes stand in the header of its sections only when it has none of its
-      // own; they are always in the categories' section notes.
-      bool inHeader = level != &chapter_ || levels.size() == 1;
       for (const auto& note : level->notes) {
         char flags = note.kind == kIncludesLine   ? kHeaderIncludes
                      : note.kind == kExcludesLine ? kHeaderExcludes
                                                   : kHeaderFlags;
         std::string indent(2 * note.depth, ' ');
-        if (inHeader) s.headerLines.push_back({0, 0, std::string{flags, kNoSecondFlags} + indent + note.text});
+        // Includes and Excludes items stand under their heading, the notes after them apart.
+        bool item = note.kind == kIncludesLine || note.kind == kExcludesLine;
+        s.headerLines.push_back({0, 0, std::string{flags, kNoSecondFlags} + (item ? "  " : "") + indent + note.text});
         Mode mode = note.kind == kIncludesLine   ? Mode::kIncludes
                     : note.kind == kExcludesLine ? Mode::kExcludes
                                                  : Mode::kNone;
@@ -313,14 +383,23 @@ class TabularParser {
       digitList_ = mode_;
       emit(fourth ? kFourthDigitNote : kFifthDigitNote, text, 0);
       return;
-    } else if (startsWithNoCase(text, "Note") || startsWithNoCase(text, "Use additional") ||
-               startsWithNoCase(text, "Code first") || startsWithNoCase(text, "Code also") ||
-               startsWithNoCase(text, "Code, if applicable")) {
+    } else if (startsWithNoCase(text, "Note") ||
+               (!isInstruction(text) && volume_ == Icd9Volume::kDiagnoses && kDiagnosisNoteStyles.count(style))) {
+      // A note speaks of the whole code: it stands at the code's own indentation, where it
+      // cannot read as an item of the Includes or Excludes block before it.
+      mode_ = Mode::kNote;
+      colonStyles_.clear();
+      emit(kOtherLine, text, kAtCode);
+      return;
+    } else if (isInstruction(text)) {
       mode_ = Mode::kInstruction;
       kind = kOtherLine;
       colonStyles_.clear();
     } else if (mode_ == Mode::kFourthDigit || mode_ == Mode::kFifthDigit) {
       emit(kOtherLine, text, 3);  // a term listed under one of the digits
+      return;
+    } else if (mode_ == Mode::kNote && !termStyles_.count(style)) {
+      emit(kOtherLine, text, kAtCode);
       return;
     } else if (mode_ != Mode::kNone && !termStyles_.count(style)) {
       kind = mode_ == Mode::kIncludes   ? kIncludesLine
@@ -332,7 +411,10 @@ class TabularParser {
       kind = kOtherLine;
     }
     if (text.empty()) return;  // a bare "Includes:" label: its items follow
-    while (!colonStyles_.empty() && colonStyles_.back() == style) colonStyles_.pop_back();
+    // A line in the style of an open "...:" line closes it and the ones opened after it; a
+    // numbered heading of a chapter's notes ("3.\tMorphology") closes them all.
+    colonStyles_.erase(std::find(colonStyles_.begin(), colonStyles_.end(), style), colonStyles_.end());
+    if (isNumberedHeading(raw)) colonStyles_.clear();
     int depth = static_cast<int>(colonStyles_.size());
     emit(kind, text, depth);
     if (text.back() == ':') colonStyles_.push_back(style);
@@ -342,7 +424,7 @@ class TabularParser {
   void emit(uint8_t kind, const std::string& text, int depth) {
     if (heading_ < 0) {
       Level* level = section_ ? &*section_ : &chapter_;
-      level->notes.push_back({kind, text, depth});
+      level->notes.push_back({kind, text, std::max(depth, 0)});
       return;
     }
     std::string line;
@@ -352,10 +434,12 @@ class TabularParser {
         break;
       case kFourthDigitNote:
       case kFifthDigitNote:
-        line = "\t\t" + (text.front() == '[' ? text : "[" + text + "]");  // third byte "["
+        // Third byte "[": shown as a bracketed side note, its second byte a blank like the
+        // first. The box stands at its category's indentation, out of any notes block.
+        line = " \t" + (text.front() == '[' ? text : "[" + text + "]");
         break;
       default:
-        line = std::string(2 * (codeDepth_ + 1 + depth), ' ') + "\t" + text;
+        line = std::string(2 * (depth == kAtCode ? codeDepth_ : codeDepth_ + 1 + depth), ' ') + "\t" + text;
         break;
     }
     add(kind, std::move(line));
@@ -383,6 +467,7 @@ class TabularParser {
   std::string owner_;
   Mode mode_ = Mode::kNone;
   Mode digitList_ = Mode::kNone;  // the digit list open since the last code line
+  int listStyle_ = -1;            // style of the list of category groups being read, or -1
   std::vector<int> colonStyles_;  // styles of the open "...:" lines, for sub-item indentation
 };
 

@@ -88,11 +88,11 @@ TEST(Icd9TabularTest, ClassifiesListingLines) {
   EXPECT_EQ(linesOf(t.set.headings[2]),
             (std::vector<Line>{
                 {"295", 1, "\t295\tSchizophrenic disorders"},
-                {"295", 7, "\t\t[The following fifth-digit subclassification is for use with category 295:]"},
-                {"295", 7, "\t\t[1] subchronic"},
+                {"295", 7, " \t[The following fifth-digit subclassification is for use with category 295:]"},
+                {"295", 7, " \t[1] subchronic"},
                 {"295", 4, "        \tfailed remission"},
                 {"295", 4, "  \tUse additional code for any associated insulin use"},
-                {"295", 7, "\t\t[2] chronic"},
+                {"295", 7, " \t[2] chronic"},
             }));
   EXPECT_EQ(t.set.headings[3].key, "E800.");
   // A category line missing from its section is made from the section title; a blank
@@ -115,8 +115,10 @@ TEST(Icd9TabularTest, BuildsSectionsWithHeaderLinesAndNotes) {
   EXPECT_EQ(tb.lastCode, "010");
   std::vector<std::string> header;
   for (const auto& h : tb.headerLines) header.push_back(h.text);
+  // Each heading is followed by its own notes, the chapter's too.
   EXPECT_EQ(header, (std::vector<std::string>{
                         "\x80\xFF\t1. INFECTIOUS AND PARASITIC DISEASES (001-139)",
+                        "\xD0\xFF" "  diseases generally recognized as communicable",
                         "\xC0\xFF\t\tTUBERCULOSIS(010-018)",
                         "\xC0\xFF" "The following fifth-digit subclassification is for use with categories 010-018:",
                         "\xC0\xFF" "[0] unspecified",
@@ -128,13 +130,101 @@ TEST(Icd9TabularTest, BuildsSectionsWithHeaderLinesAndNotes) {
                 "[0] unspecified\r\n",
             }));
   // A section heading followed at once by another becomes the heading above both parts.
-  EXPECT_EQ(t.set.sections[1].headerLines.at(2).text, "\xC0\xFF\t\t\tORGANIC PSYCHOTIC CONDITIONS (290-294)");
-  EXPECT_EQ(t.set.sections[2].headerLines.at(1).text, "\xC0\xFF\t\tPSYCHOSES (290-299)");
+  EXPECT_EQ(t.set.sections[1].headerLines.at(3).text, "\xC0\xFF\t\t\tORGANIC PSYCHOTIC CONDITIONS (290-294)");
+  EXPECT_EQ(t.set.sections[2].headerLines.at(2).text, "\xC0\xFF\t\tPSYCHOSES (290-299)");
   // The external-cause supplement is a chapter of its own.
   EXPECT_EQ(t.set.sections[3].headerLines.at(0).text,
             "\x80\xFF\tSUPPLEMENTARY CLASSIFICATION OF EXTERNAL CAUSES OF INJURY AND POISONING (E000-E999)");
   EXPECT_EQ(t.set.sections[3].firstCode, "E800");
   EXPECT_FALSE(t.sectionNotes.count("E800"));
+}
+
+// The chapter's Content note lists groups of categories; "199" is one of them, though the
+// release writes it as a code line (split in two runs, as the release has it).
+TEST(Icd9TabularTest, AContentListNamesGroupsNotCodes) {
+  const char* rtf = R"({\rtf1
+\pard\plain\s16 2.  NEOPLASMS (140-239)\par
+\pard\plain 1.\tab Content:\par
+\pard\plain\s86 This chapter contains the following broad groups:\par
+\pard\plain\s85 140-195\tab Malignant neoplasms, stated or presumed to be primary\par
+19\hich\af1\dbch\af31505\loch\f1 9\tab Malignant neoplasms, without specification of site\par
+239\tab Neoplasms of unspecified nature\par
+\pard\plain 2.\tab Functional activity\par
+\pard\plain\s86 All neoplasms are classified in this chapter.\par
+\pard\plain\s17 MALIGNANT NEOPLASM OF LIP, ORAL CAVITY, AND PHARYNX (140-149)\par
+\pard\plain\s18 140\tab Malignant neoplasm of lip\par
+\pard\plain\s17 MALIGNANT NEOPLASM OF OTHER AND UNSPECIFIED SITES (170-199)\par
+\pard\plain\s18 199\tab Malignant neoplasm without specification of site\par
+})";
+  Icd9Tabular t = parseIcd9Tabular(readRtfParagraphs(rtf), Icd9Volume::kDiagnoses);
+  ASSERT_EQ(t.codes.size(), 2u);
+  EXPECT_EQ(t.codes[1].description, "Malignant neoplasm without specification of site");
+  ASSERT_EQ(t.set.sections.size(), 2u);
+  EXPECT_EQ(t.set.sections[0].firstCode, "140");
+  std::vector<std::string> header;
+  for (const auto& h : t.set.sections[0].headerLines) header.push_back(h.text.substr(2));
+  EXPECT_EQ(header, (std::vector<std::string>{
+                        "\t2. NEOPLASMS (140-239)",
+                        "1. Content:",
+                        "  This chapter contains the following broad groups:",
+                        "    140-195 Malignant neoplasms, stated or presumed to be primary",
+                        "    199 Malignant neoplasms, without specification of site",
+                        "    239 Neoplasms of unspecified nature",
+                        "2. Functional activity",
+                        "All neoplasms are classified in this chapter.",
+                        "\t\tMALIGNANT NEOPLASM OF LIP, ORAL CAVITY, AND PHARYNX (140-149)",
+                    }));
+}
+
+// Notes and fifth-digit boxes stand at their code's indentation, apart from the Excludes
+// block before them; a drawn table keeps its columns; a line break in a code line starts an
+// inclusion term.
+TEST(Icd9TabularTest, NotesBoxesAndTablesStandApartFromNoteBlocks) {
+  const std::vector<RtfParagraph> paragraphs = {
+      {16, "6.  DISEASES OF THE NERVOUS SYSTEM AND SENSE ORGANS (320-389)"},
+      {18, "369\tBlindness and low vision"},
+      {29, "Excludes:\tcorrectable impaired vision due to refractive errors (367.0-367.9)"},
+      {43, "Note:\tVisual impairment refers to a functional limitation of the eye."},
+      {42, "The levels of impairment defined in the table after 369.9 are based on WHO recommendations."},
+      {19, "369.9\tUnspecified visual loss"},
+      {0, "--------------\n        |  WHO   |  x\n        |  20/10 |\n  LEGAL |  0.8   |\n\nVisual acuity refers to   best acuity."},
+      {18, "518\tOther diseases of lung"},
+      {20, "518.84\tAcute and chronic respiratory failure\nAcute on chronic respiratory failure"},
+      {18, "711\tArthropathy associated with infections"},
+      {29, "Excludes:\trheumatic fever (390)"},
+      {42, "The terms used here indicate the site, not the organism."},
+      {81, "The following fifth-digit subclassification is for use with category 711:"},
+      {82, "0\tsite unspecified"},
+  };
+  Icd9Tabular t = parseIcd9Tabular(paragraphs, Icd9Volume::kDiagnoses);
+  ASSERT_EQ(t.set.headings.size(), 3u);
+  EXPECT_EQ(linesOf(t.set.headings[0]),
+            (std::vector<Line>{
+                {"369", 1, "\t369\tBlindness and low vision"},
+                {"369", 3, "  \tcorrectable impaired vision due to refractive errors (367.0-367.9)"},
+                {"369", 4, "\tNote: Visual impairment refers to a functional limitation of the eye."},
+                {"369", 4, "\tThe levels of impairment defined in the table after 369.9 are based on WHO recommendations."},
+                {"369.9", 1, "  \t369.9\tUnspecified visual loss"},
+                {"369.9", 4, "  \t--------------"},
+                {"369.9", 4, "  \t        |  WHO   |  x"},
+                {"369.9", 4, "  \t        |  20/10 |"},
+                {"369.9", 4, "  \t  LEGAL |  0.8   |"},
+                {"369.9", 4, "  \tVisual acuity refers to best acuity."},
+            }));
+  EXPECT_EQ(linesOf(t.set.headings[1]),
+            (std::vector<Line>{
+                {"518", 1, "\t518\tOther diseases of lung"},
+                {"518.84", 1, "    \t518.84\tAcute and chronic respiratory failure"},
+                {"518.84", 4, "      \tAcute on chronic respiratory failure"},
+            }));
+  EXPECT_EQ(linesOf(t.set.headings[2]),
+            (std::vector<Line>{
+                {"711", 1, "\t711\tArthropathy associated with infections"},
+                {"711", 3, "  \trheumatic fever (390)"},
+                {"711", 4, "\tThe terms used here indicate the site, not the organism."},
+                {"711", 7, " \t[The following fifth-digit subclassification is for use with category 711:]"},
+                {"711", 7, " \t[0] site unspecified"},
+            }));
 }
 
 TEST(Icd9TabularTest, ProcedureCodesCarryTheSlashForm) {

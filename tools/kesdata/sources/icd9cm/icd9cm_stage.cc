@@ -121,7 +121,7 @@ size_t buildIcd9Volume(Icd9Volume volume, const Icd9VolumeSources& sources, Code
                        kes::store::TabularSet& set, Report* report) {
   if (sources.longReleases.empty()) return 0;
   const Icd9Descriptions& current = sources.longReleases.back();
-  Icd9Changes changes = latestIcd9Changes(sources.longReleases);
+  Icd9Changes changes = finalIcd9Changes(sources.longReleases);
   std::set<std::string> added(changes.added.begin(), changes.added.end());
   std::set<std::string> revised(changes.revised.begin(), changes.revised.end());
 

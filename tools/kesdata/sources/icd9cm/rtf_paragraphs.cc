@@ -4,6 +4,8 @@
 #include <array>
 #include <cctype>
 
+#include "codes/code_page.h"
+#include "io/text.h"
 #include "io/zip_reader.h"
 
 namespace kesdata {
@@ -21,22 +23,6 @@ constexpr std::array<std::string_view, 30> kDestinations = {
 
 bool isDestination(std::string_view word) {
   return std::find(kDestinations.begin(), kDestinations.end(), word) != kDestinations.end();
-}
-
-// Windows-1252 punctuation has no ISO-8859-1 byte: write its plain form.
-void appendCp1252(std::string& out, unsigned char c) {
-  switch (c) {
-    case 0x82: out += ','; return;
-    case 0x84: case 0x93: case 0x94: out += '"'; return;
-    case 0x85: out += "..."; return;
-    case 0x91: case 0x92: out += '\''; return;
-    case 0x95: out += '*'; return;
-    case 0x96: case 0x97: out += '-'; return;
-    case 0x99: out += "(TM)"; return;
-    default: break;
-  }
-  if (c >= 0x80 && c < 0xA0) return;  // no printable form
-  out += static_cast<char>(c);
 }
 
 int hexValue(char c) {
@@ -94,7 +80,7 @@ class Tokenizer {
       return;
     }
     if (state_.skip || state_.hidden) return;
-    appendCp1252(current_, c);
+    appendDataByte(current_, c);
   }
 
   void raw(std::string_view s) {
@@ -198,8 +184,9 @@ class Tokenizer {
       state_.unicodeSkip = hasParam ? static_cast<int>(std::clamp(param, 0L, 8L)) : 1;
     } else if (word == "u" && hasParam) {
       long cp = param < 0 ? param + 65536 : param;
-      std::string one(1, cp >= 0 && cp < 256 ? static_cast<char>(cp) : '?');
-      raw(one);
+      fallbackLeft_ = 0;
+      if (!state_.skip && !state_.hidden)
+        appendDataByte(current_, static_cast<unsigned char>(kes::codePointToCp1252(static_cast<char32_t>(cp))));
       fallbackLeft_ = state_.unicodeSkip;
     } else if (word == "bin" && hasParam) {
       size_t n = param > 0 ? static_cast<size_t>(param) : 0;

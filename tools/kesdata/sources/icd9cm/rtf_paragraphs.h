@@ -9,7 +9,7 @@
 
 namespace kesdata {
 
-// One paragraph: its \sN style (0 when none) and its text in ISO-8859-1 bytes.
+// One paragraph: its \sN style (0 when none) and its text as data text (io/text.h).
 // \tab gives '\t' and \line gives '\n'; the text never holds the paragraph break.
 // Paragraphs with no text at all are left out.
 struct RtfParagraph {
