@@ -30,7 +30,7 @@ class IcdIndexSearchTest : public ::testing::Test {
     b.put(termsF, 0, 0,
           {{"Fixation**\n", fixation}, {"Fracture\n", fracture}, {"Fragility\n", 0}, {"FR\xD6HLICH'S\t253.8\n", frohlich}});
     b.put(frohlich, 0, 0, {{"DYSTROPHY SCH\xDCLLER\t277.89\n", 0}});
-    b.put(termsN, 0, 0, {{"Neoplasm\n", neoplasm}});
+    b.put(termsN, 0, 0, {{"Neoplasm\n", neoplasm}, {"N\xC4GELI-SCH\xDCLLER\t757.39\n", 0}});
     b.put(fracture, 0, fractureMore, {{"FEMUR\t821.00\n", femur}, {"HIP\t820.8\n", 0}});
     b.put(fractureMore, 0, 0, {{"SKULL\t803.00\n", 0}, {"OPEN&&\t79.36\n", 0}});
     b.put(femur, 0, 0, {{"NECK\t820.8\n", 0}, {"SHAFT\t821.01\n", 0}, {"PINNING\t79.15**\n", 0}});
@@ -93,6 +93,10 @@ TEST_F(IcdIndexSearchTest, AccentedTermsAreFoundWithAndWithoutTheirAccents) {
                           "0|253.8|FR\xD6HLICH'S ", "0|277.89| DYSTROPHY SCH\xDCLLER "};
   for (const char* query : {"frohlich schuller", "fr\xF6hlich sch\xFCller", "FR\xD6HLICH SCHULLER"})
     EXPECT_EQ(run(query).second, expected) << query;
+  // A hyphenated eponym with accents is typed with its hyphen; the book places it by its
+  // bytes, after every plain main term of its letter.
+  for (const char* query : {"N\xE4geli-Sch\xFCller", "nageli-schuller"})
+    EXPECT_EQ(run(query).second.back(), "0|757.39|N\xC4GELI-SCH\xDCLLER ") << query;
 }
 
 TEST_F(IcdIndexSearchTest, QueryPreparationAndBadInput) {
@@ -132,8 +136,10 @@ TEST(IndexTexts, CleanupAndResultLines) {
   std::vector<std::string> errors;
   EXPECT_EQ(cleanIndexText("Plain, text.\n", true, &errors), "Plain, text.\n");  // no high bytes: untouched
   EXPECT_EQ(cleanIndexText("Drug,\xb3\x99 x", true, &errors), "DrugTheraputic Use or Adverse Effect x");
-  // Accented letters are letters: a query finds them with or without their accents.
-  EXPECT_EQ(cleanIndexText("SJ\xD6GREN (syndrome)", true, &errors), "SJ\xD6GREN syndrome");
+  // Accented letters are letters: such a text is left as plain text is (a hyphenated eponym
+  // keeps its hyphen, so the query typed with it still matches); beside a column byte they stay.
+  EXPECT_EQ(cleanIndexText("BROWN-S\xC9QUARD (syndrome)", true, &errors), "BROWN-S\xC9QUARD (syndrome)");
+  EXPECT_EQ(cleanIndexText("SJ\xD6GREN (x)\xab", true, &errors), "SJ\xD6GREN xPrimary Malignant");
   EXPECT_EQ(cleanIndexText("\xb1(a)", false, &errors), "Poisoning (See also E-codes index)(a)");
   EXPECT_TRUE(errors.empty());
   cleanIndexText(std::string(701, 'a') + "\x80", true, &errors);

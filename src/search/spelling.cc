@@ -95,6 +95,18 @@ bool SpellingFile::containsFolded(std::string_view word) const {
 
 bool SpellingFile::accepts(std::string_view word) const {
   if (containsFolded(word)) return true;
+  // Words joined by hyphens ("Brown-S\xE9quard", "hand-foot"): the search reads the chain
+  // as its words, so each word must be known.
+  if (const size_t hyphen = word.find('-'); hyphen != std::string_view::npos) {
+    for (size_t from = 0; from <= word.size();) {
+      size_t to = word.find('-', from);
+      if (to == std::string_view::npos) to = word.size();
+      const std::string_view part = word.substr(from, to - from);
+      if (!part.empty() && !accepts(part)) return false;
+      from = to + 1;
+    }
+    return word.find_first_not_of('-') != std::string_view::npos;
+  }
   // The possessive typed without its apostrophe, or without its "S".
   const std::string w(word);
   if (w.size() > 2 && foldChar(static_cast<unsigned char>(w.back())) == 'S' && w[w.size() - 2] != '\'' &&

@@ -88,7 +88,7 @@ TEST_F(SpellCheckTest, ReportsWordsWithSoundAlikes) {
 }
 
 TEST_F(SpellCheckTest, PossessivesAndAccentsAreKnownAsTyped) {
-  for (const char* w : {"CROHN'S", "CROWNS", "BELL'S", "SJ\xD6GREN", "DISEASE"}) add(w);
+  for (const char* w : {"CROHN'S", "CROWNS", "BELL'S", "SJ\xD6GREN", "DISEASE", "BROWN", "S\xC9QUARD"}) add(w);
   SpellingFile f;
   f.loadBytes(dictionary);
   std::vector<std::string> report;
@@ -96,6 +96,12 @@ TEST_F(SpellCheckTest, PossessivesAndAccentsAreKnownAsTyped) {
   // index knows all of them.
   EXPECT_FALSE(checkQuery(f, "crohns disease bells bell sjogren sj\xF6gren SJ\xD6GREN crohn", report));
   EXPECT_TRUE(report.empty());
+  // Hyphen-joined words are known when each of their words is.
+  EXPECT_FALSE(checkQuery(f, "brown-sequard brown-s\xE9quard-disease", report));
+  EXPECT_TRUE(checkQuery(f, "brown-sekward", report));
+  ASSERT_FALSE(report.empty());
+  EXPECT_EQ(report[0], "*BROWN-SEKWARD");
+  report.clear();
   EXPECT_TRUE(checkQuery(f, "crohnz", report));  // still a misspelling
   ASSERT_GE(report.size(), 2u);
   EXPECT_EQ(report[0], "*CROHNZ");
