@@ -252,6 +252,10 @@ class SearchFile {
     return slot < ranges_ ? loadU32(rangeTable_ + size_t{slot} * kRangeEntrySize + 16) : UINT32_MAX;
   }
   // Asks the processor for a code's node record and its chain before they are read.
+  // The first of two steps ahead of a code's grouping: its record, without waiting for it.
+  void prefetchRecord(uint32_t number) const {
+    if (number < codes_) __builtin_prefetch(nodeTable_ + size_t{number} * kNodeSize);
+  }
   void prefetch(uint32_t number) const {
     if (number >= codes_) return;
     const unsigned char* record = nodeTable_ + size_t{number} * kNodeSize;

@@ -494,10 +494,13 @@ void DoSearchResults::emitResults(std::vector<std::string_view>& lines, size_t c
     lineTree_->clear();
     const SearchFile& file = files().exact;
     bool placed = true;
-    // The records of codes a few places on are asked for ahead: grouping waits on memory.
-    constexpr size_t kAhead = 8;
+    // Grouping waits on memory: the records of codes further on are asked for ahead, and
+    // the chains they point to once the records are there.
+    constexpr size_t kAhead = 8, kRecordAhead = 16;
+    for (size_t i = 0; i < std::min(passed, kRecordAhead); ++i) file.prefetchRecord(top_[i].number);
     for (size_t i = 0; i < std::min(passed, kAhead); ++i) file.prefetch(top_[i].number);
     for (size_t i = 0; i < passed && placed; ++i) {
+      if (i + kRecordAhead < passed) file.prefetchRecord(top_[i + kRecordAhead].number);
       if (i + kAhead < passed) file.prefetch(top_[i + kAhead].number);
       placed = lineTree_->add(top_[i].number);
     }
