@@ -251,8 +251,8 @@ class SearchFile {
   uint32_t rangeTextNumber(uint16_t slot) const {
     return slot < ranges_ ? loadU32(rangeTable_ + size_t{slot} * kRangeEntrySize + 16) : UINT32_MAX;
   }
-  // Asks the processor for a code's node record and its chain before they are read.
-  // The first of two steps ahead of a code's grouping: its record, without waiting for it.
+  // Asks the processor for a code's node record and its chain before they are read, in two
+  // steps: first the record, without waiting for it; later its chain (which reads the record).
   void prefetchRecord(uint32_t number) const {
     if (number < codes_) __builtin_prefetch(nodeTable_ + size_t{number} * kNodeSize);
   }
