@@ -67,6 +67,20 @@ size_t essentialLength(std::string_view text) {
   return n;
 }
 
+// The part of an ICD-10-CM description that its seventh character does not add: "Other
+// fracture of femur, initial encounter for closed fracture" reads "Other fracture of femur".
+// Codes that differ only in their seventh character then weigh the same, and the encounter
+// preference alone orders them.
+std::string_view withoutSeventhCharacter(const CodeDoc& doc) {
+  std::string_view text = doc.description;
+  if (doc.codeType != CT_ICD10CM || doc.code.ToText().size() != 8) return text;
+  std::string lower(text);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* tail : {", initial encounter", ", subsequent encounter", ", sequela"})
+    if (const size_t at = lower.find(tail); at != std::string::npos) return text.substr(0, at);
+  return text;
+}
+
 WordSet setOf(const std::vector<std::string>& words) { return WordSet(words.begin(), words.end()); }
 
 bool containsAll(const WordSet& set, const std::vector<std::string>& words) {
@@ -87,7 +101,7 @@ struct ScoredText {
 void scoreDoc(const CodeDoc& doc, const AliasWords& aliases, std::map<std::string, Scores>& out) {
   std::vector<std::string> descWords = searchableWords(doc.description);
   WordSet desc = setOf(descWords);
-  size_t descLength = essentialLength(doc.description);
+  size_t descLength = essentialLength(withoutSeventhCharacter(doc));
   for (size_t i = 0; i < descWords.size(); ++i) {
     int s = textScore(30, 60, descLength) + (i == 0 ? 5 : 0);
     Scores& sc = out[descWords[i]];

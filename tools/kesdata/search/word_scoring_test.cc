@@ -90,10 +90,11 @@ TEST(WordScoring, JoinedAndPossessiveFormsAreWordsToo) {
 }
 
 TEST(WordScoring, InitialEncountersComeBeforeSubsequentOnesAndSequelae) {
-  // Seventh characters that say the same in the essential words: A, then D, then S.
+  // Seventh characters weigh the same whatever words their phrase adds: A, then D, then S.
   std::vector<CodeDoc> docs = {doc("S72.001S", "Fracture of right femur, sequela"),
-                               doc("S72.001D", "Fracture of right femur, subsequent encounter"),
-                               doc("S72.001A", "Fracture of right femur, initial encounter"),
+                               doc("S72.001D",
+                                   "Fracture of right femur, subsequent encounter for closed fracture with routine healing"),
+                               doc("S72.001A", "Fracture of right femur, initial encounter for closed fracture"),
                                doc("S72.001K", "Fracture of right femur, subsequent encounter with nonunion")};
   std::vector<IndexedWord> words = scoreWords(docs, {});
   auto weight = [&](const char* code) { return termWeight(*hitOf(words, "FEMUR", code)); };
