@@ -18,9 +18,15 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# Compiles the public releases into the program's data folder.
+# Compiles the public releases into the program's data folder, unless the folder is newer than
+# the compiler and every source it reads.
+DATA_STAMP := $(PROG)/data/datafiles.manifest
 data: build
-	@$(PROG)/kesdata --sources $(SOURCES) --out $(PROG)/data
+	@if [ -f $(DATA_STAMP) ] && [ -z "$$(find $(PROG)/kesdata $(SOURCES)/ $(ROOT)/tools/kesdata/samples/ -newer $(DATA_STAMP) -print -quit)" ]; then \
+	  echo "Data folder is current: $(PROG)/data"; \
+	else \
+	  $(PROG)/kesdata --sources $(SOURCES) --out $(PROG)/data; \
+	fi
 
 # Registers the lookup server and asks it for an all-codes lookup through the session bus.
 run: data
