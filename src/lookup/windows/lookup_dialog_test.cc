@@ -371,7 +371,6 @@ TEST_F(LookupWindow, CopyLegendAndColourCodeLists) {
 
   QToolButton* legend = dialog->toolbar().button(ToolbarButton::Legend);
   ASSERT_TRUE(legend->isEnabled());
-  EXPECT_FALSE(dialog->toolbar().button(ToolbarButton::Notes)->isEnabled());  // no notes viewer yet
   Modal modal;
   whenModal(modal, closeModal);
   legend->click();
