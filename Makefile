@@ -22,9 +22,9 @@ build: configure
 data: build
 	@$(PROG)/kesdata --sources $(SOURCES) --out $(PROG)/data
 
-# Registers the lookup server and asks it for a lookup through the session bus.
+# Registers the lookup server and asks it for an all-codes lookup through the session bus.
 run: data
-	@bash scripts/run-lookup.sh $(PROG) LookupAllCodes E11.9
+	@bash scripts/run-lookup.sh $(PROG) LookupAllCodes diabetes with foot ulcer
 
 test: data
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Registers zorv with the session bus and asks it for one lookup the way a billing program
 # does (kes-lookup). Without a session bus it runs inside a private one (dbus-run-session).
-# Without a display the lookup window runs off-screen and confirms the text it was given.
+# Without a display the lookup window runs off-screen, takes the first billable result of the
+# search and confirms it.
 #   scripts/run-lookup.sh PROGRAM_DIR OPERATION [TEXT...]
 set -euo pipefail
 
@@ -21,7 +22,7 @@ private_bus() {
 }
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display: the lookup window runs off-screen and confirms the search text."
+  echo "No display: the lookup window runs off-screen, takes the first billable result and confirms it."
   # A bus of our own, so that the server it starts gets these settings.
   export QT_QPA_PLATFORM=offscreen KES_LOOKUP_AUTOCONFIRM=1
   if [ -z "${XDG_RUNTIME_DIR:-}" ]; then

@@ -1,7 +1,8 @@
 // From a caller's call to the lookup window on screen, through a private session bus:
 // the first call, which starts zorv (target 500 ms), and a further lookup on the running
 // server (target 150 ms). StartLookup replies once the window has been shown, so its reply
-// marks the moment. Off-screen, with the window the server picks (lookup_dialog_factory.cc).
+// marks the moment. Off-screen, with the lookup window the server makes (lookup_window.h) over
+// the build's compiled data.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>

@@ -13,11 +13,6 @@ namespace {
 
 constexpr int kCodeSize = 6;
 
-const char* const kCptCaptions[kCptGroups] = {"ICD-9 Vol. 1",    "ICD-9 Vol. 3", "HCPCS Codes",
-                                              "Radiology Codes", "Lab Codes",    "Medicine Codes",
-                                              "Anesthesia Codes"};
-const char* const kHcpcsCaptions[kHcpcsGroups] = {"ICD-9 Vol. 1", "ICD-9 Vol. 3", "CPT"};
-
 // Reads `N` int16 counts, then the codes of each group in turn.
 template <size_t N>
 CodeGroups<N> decodeGroups(std::string_view bytes) {
@@ -132,13 +127,13 @@ std::vector<CrosscodeLine> crosscodeLines(const std::vector<PackedCode>& codes) 
 std::vector<CrosscodePage> cptCrosscodePages(const PackedCode& code) {
   auto bytes = fetchRecord(code, BT_CPT_XCODES, "Unable to load data in CptXCodesSheet::ShowCode()");
   if (!bytes) return {};
-  return pagesOf(sortCptCrosscodes(decodeCptCrosscodes(*bytes)), kCptCaptions);
+  return pagesOf(sortCptCrosscodes(decodeCptCrosscodes(*bytes)), kCptGroupCaptions);
 }
 
 std::vector<CrosscodePage> hcpcsCrosscodePages(const PackedCode& code) {
   auto bytes = fetchRecord(code, BT_HCPCS_XCODES, "Unable to load data in HcpcXCodeSheet::ShowCode()");
   if (!bytes) return {};
-  return pagesOf(sortHcpcsCrosscodes(decodeHcpcsCrosscodes(*bytes)), kHcpcsCaptions);
+  return pagesOf(sortHcpcsCrosscodes(decodeHcpcsCrosscodes(*bytes)), kHcpcsGroupCaptions);
 }
 
 CrosscodePage icd9ProcCrosscodePage(const PackedCode& code) {

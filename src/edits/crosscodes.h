@@ -18,6 +18,12 @@ namespace kes::edits {
 inline constexpr int kCptGroups = 7;  // six groups and the anesthesia group
 inline constexpr int kHcpcsGroups = 3;
 
+// The groups' captions: the pages of the sheets, the headings of the crosscode report.
+inline constexpr const char* kCptGroupCaptions[kCptGroups] = {
+    "ICD-9 Vol. 1", "ICD-9 Vol. 3", "HCPCS Codes", "Radiology Codes", "Lab Codes", "Medicine Codes",
+    "Anesthesia Codes"};
+inline constexpr const char* kHcpcsGroupCaptions[kHcpcsGroups] = {"ICD-9 Vol. 1", "ICD-9 Vol. 3", "CPT"};
+
 template <size_t N>
 using CodeGroups = std::array<std::vector<PackedCode>, N>;
 

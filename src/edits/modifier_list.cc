@@ -10,10 +10,7 @@ namespace kes::edits {
 
 std::vector<ModifierRow> decodeModifiers(std::string_view bytes) {
   std::vector<ModifierRow> rows;
-  while (!bytes.empty()) {
-    size_t end = bytes.find('\0');
-    std::string_view text = bytes.substr(0, end);
-    if (text.empty()) break;
+  for (std::string_view text : nulTerminatedTexts(bytes)) {
     ModifierRow row;
     if (size_t tab = text.find('\t'); tab != std::string_view::npos) {
       row.modifier = std::string(text.substr(0, tab));
@@ -23,8 +20,6 @@ std::vector<ModifierRow> decodeModifiers(std::string_view bytes) {
       row.description = std::string(text);
     }
     rows.push_back(std::move(row));
-    if (end == std::string_view::npos) break;
-    bytes.remove_prefix(end + 1);
   }
   return rows;
 }

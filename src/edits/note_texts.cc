@@ -49,36 +49,36 @@ std::string notesPageText(const PackedCode& code, uint32_t type) {
   return type == BT_CPT_EM_EXAMPLE ? replaceAll(text, '^', "\r\n\r\n") : text;
 }
 
-AnnotationContent annotationFor(const PackedCode& code) {
-  AnnotationContent a;
-  uint32_t type = 0;
-  const char* failure = "";
-  switch (code.CodeType()) {
+const AnnotationKind* annotationKindOf(uint32_t codeType) {
+  static const AnnotationKind kIcd9{BT_ICD9_ANNOTATION, "ICD-9 Annotations - ", 174, 242,
+                                    "Unable to load data in MIcd9AnnotationsDlg::ShowCode()"};
+  static const AnnotationKind kCpt{BT_CPT_LAY, "CPT Lay Descriptions - ", 187, 188,
+                                   "Unable to load data in MCptLayDlg::ShowCode()"};
+  static const AnnotationKind kHcpcs{BT_HCPCS_ANNOTATION, "HCPCS Annotations - ", 219, 216,
+                                     "Unable to load data in MHcpcsAnnotationsDlg::ShowCode()"};
+  switch (codeType) {
     case CT_ICD9_VOL12:
-    case CT_ICD9_VOL3:
-      a = {"ICD-9 Annotations - ", {}, 174, 242, true};
-      type = BT_ICD9_ANNOTATION;
-      failure = "Unable to load data in MIcd9AnnotationsDlg::ShowCode()";
-      break;
-    case CT_CPT:
-      a = {"CPT Lay Descriptions - ", {}, 187, 188, true};
-      type = BT_CPT_LAY;
-      failure = "Unable to load data in MCptLayDlg::ShowCode()";
-      break;
-    case CT_HCPCS:
-      a = {"HCPCS Annotations - ", {}, 219, 216, true};
-      type = BT_HCPCS_ANNOTATION;
-      failure = "Unable to load data in MHcpcsAnnotationsDlg::ShowCode()";
-      break;
-    default:
-      showMessage("Invalid code type in MBaseDialog::OnLight()", "", Icon::Error);
-      return a;
+    case CT_ICD9_VOL3: return &kIcd9;
+    case CT_CPT: return &kCpt;
+    case CT_HCPCS: return &kHcpcs;
+    default: return nullptr;
   }
-  a.title += code.ToText();
-  if (std::optional<std::string> bytes = fetchRecord(code, type, failure)) {
-    a.text = recordText(*bytes);
-    if (type == BT_ICD9_ANNOTATION) a.text = replaceAll(a.text, '~', "\r\n");
+}
+
+std::string annotationText(uint32_t recordType, const std::string& bytes) {
+  std::string text = recordText(bytes);
+  return recordType == BT_ICD9_ANNOTATION ? replaceAll(text, '~', "\r\n") : text;
+}
+
+AnnotationContent annotationFor(const PackedCode& code) {
+  const AnnotationKind* kind = annotationKindOf(code.CodeType());
+  if (!kind) {
+    showMessage("Invalid code type in MBaseDialog::OnLight()", "", Icon::Error);
+    return {};
   }
+  AnnotationContent a{kind->title + code.ToText(), {}, kind->resource, kind->helpTopic, true};
+  if (std::optional<std::string> bytes = fetchRecord(code, kind->recordType, kind->failure))
+    a.text = annotationText(kind->recordType, *bytes);
   return a;
 }
 

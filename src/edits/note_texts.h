@@ -25,6 +25,19 @@ struct AnnotationContent {
   bool validType = false;        // false: the code's type has no annotation dialog
 };
 
+// The record an annotation dialog of a code type shows, and the dialog's title and fetch failure.
+struct AnnotationKind {
+  uint32_t recordType;
+  const char* title;  // followed by the code
+  unsigned resource;
+  int helpTopic;
+  const char* failure;
+};
+// Null for a type without an annotation dialog (ICD-10-CM).
+const AnnotationKind* annotationKindOf(uint32_t codeType);
+// The text of a fetched annotation record: ICD-9-CM annotations break their lines at "~".
+std::string annotationText(uint32_t recordType, const std::string& bytes);
+
 // The dialog of the code's type with its text. Another type shows
 // "Invalid code type in MBaseDialog::OnLight()" and gives validType false.
 AnnotationContent annotationFor(const PackedCode& code);

@@ -17,10 +17,8 @@ constexpr const char* kFailure = "Unable to load data in CMSPolicySheet::ShowCod
 std::vector<PolicyPage> policyPages(std::string_view record) {
   std::vector<PolicyPage> pages;
   bool first = true;
-  while (!record.empty()) {
-    size_t end = record.find('\0');
-    std::string text(record.substr(0, end));
-    if (text.empty()) break;
+  for (std::string_view stored : nulTerminatedTexts(record)) {
+    std::string text(stored);
     if (first) std::replace(text.begin(), text.end(), kBullet, ' ');
     first = false;
     size_t blank = text.substr(0, kCaptionSearch).find(' ');
@@ -32,8 +30,6 @@ std::vector<PolicyPage> policyPages(std::string_view record) {
     PolicyPage page{text.substr(0, blank), blank + 1 < text.size() ? text.substr(blank + 1) : std::string()};
     page.body.erase(std::remove(page.body.begin(), page.body.end(), kBullet), page.body.end());
     pages.push_back(std::move(page));
-    if (end == std::string_view::npos) break;
-    record.remove_prefix(end + 1);
   }
   return pages;
 }

@@ -59,6 +59,19 @@ std::string recordText(const std::string& bytes) {
   return bytes.substr(0, strnlen(bytes.data(), bytes.size()));
 }
 
+std::vector<std::string_view> nulTerminatedTexts(std::string_view record) {
+  std::vector<std::string_view> texts;
+  while (!record.empty()) {
+    const size_t end = record.find('\0');
+    const std::string_view text = record.substr(0, end);
+    if (text.empty()) break;
+    texts.push_back(text);
+    if (end == std::string_view::npos) break;
+    record.remove_prefix(end + 1);
+  }
+  return texts;
+}
+
 std::string codeLine(const PackedCode& code) {
   std::string line = code.ToText() + " " + GetDescription(code);
   removeFirstLineFeed(line);

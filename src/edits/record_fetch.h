@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "codes/packed_code.h"
 
@@ -26,6 +27,10 @@ std::optional<std::string> fetchBySize(const PackedCode& code, uint32_t type,
 
 // The text of a NUL-terminated record (up to its first NUL).
 std::string recordText(const std::string& bytes);
+
+// The texts of a record of NUL-terminated texts ended by an empty one (or by the record's end;
+// a last text without its NUL counts).
+std::vector<std::string_view> nulTerminatedTexts(std::string_view record);
 
 // "<code> <description>" as the lists show a code: the first line feed removed.
 std::string codeLine(const PackedCode& code);

@@ -1,9 +1,6 @@
 // The record decoders of the viewers and what the viewers make of the records.
 #include <gtest/gtest.h>
 
-#include <bit>
-#include <cstring>
-
 #include "edits/drg_blocks.h"
 #include "edits/icd9_mapping.h"
 #include "edits/modifier_list.h"
@@ -19,24 +16,7 @@ namespace {
 
 using kes::edits::testing::code;
 using kes::edits::testing::described;
-
-std::string drgBlock(int number, const std::string& title, float rw, float gmlos, float amlos, int mdc,
-                     const std::string& footnote) {
-  std::string b(kDrgBlockSize, '\0');
-  auto put16 = [&](size_t at, int v) { b[at] = char(v & 0xFF), b[at + 1] = char((v >> 8) & 0xFF); };
-  auto putF = [&](size_t at, float v) {
-    uint32_t bits = std::bit_cast<uint32_t>(v);
-    std::memcpy(&b[at], &bits, 4);
-  };
-  put16(0, number);
-  b.replace(2, title.size(), title);
-  putF(130, rw);
-  putF(134, gmlos);
-  putF(138, amlos);
-  put16(142, mdc);
-  b.replace(144, footnote.size(), footnote);
-  return b;
-}
+using kes::edits::testing::drgBlock;
 
 TEST(DrgBlocks, FieldsAndFormats) {
   const std::string full(600, 'f');  // a footnote filling its field, with no NUL
@@ -226,10 +206,7 @@ TEST_F(StoredRecords, ReferencePagesAndDrgPagesFromTheStore) {
   cpt.references = {{2018, {'Q', '3'}, "12"}, {2017, {0, 1}, "4-5"}};
   auto icd9 = described("250.00", "Diabetes");
   icd9.references = {{2013, {'Q', '1'}, ""}};
-  kes::store::DrgNode node;
-  std::string block = drgBlock(638, "Diabetes", 0.9694f, 4.2f, 5.0f, 10, "");
-  std::memcpy(node.record.data(), block.data(), node.record.size());
-  node.text = "A footnote";
+  const kes::store::DrgNode node = kes::edits::testing::drgNode(638, "Diabetes", 0.9694f, 4.2f, 5.0f, 10, "A footnote");
   icd9.drgs = {node, node};
   world.writeStore({cpt, icd9});
   auto assistant = kes::edits::referencesPage(code("99201"), BT_CPT_ASSIST);

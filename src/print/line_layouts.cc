@@ -268,6 +268,13 @@ class LineReport::Page {
           return;
         }
       }
+      if (past() && r_.next_ + 1 < r_.lines_.size() && !heading.empty()) {
+        // The footnote ended the page: the printed line gives its place to the heading, so
+        // the next page starts with the header row too.
+        line() = heading;
+        placed_ = true;
+        return;
+      }
       finish();
       if (past()) return;
     }

@@ -57,6 +57,7 @@ TEST(MPage, LinesOfATextInABox) {
       {"tabs expand to stops", "a\tb\tc", 3, kPrintItemPlain, {"a|b|c"}},
       {"tabs unexpanded read as blanks", "a\tb", 3, 0, {"a b"}},
       {"an overlong word breaks", "abcdefghij", 0.45, kPrintItemPlain, {"abcd", "efgh", "ij"}},
+      {"after its last slash or hyphen that fits", "ab/cd-efghij", 0.75, kPrintItemPlain, {"ab/cd-", "efghij"}},
       {"single line does not wrap", "alpha beta gamma", 0.5, PA_SINGLE_LINE, {"alpha beta gamma"}},
       {"an empty text is one empty line", "", 3, kPrintItemPlain, {}},
   };

@@ -1,10 +1,19 @@
 #include "print/report_table.h"
 
+#include <strings.h>
+
 #include <algorithm>
 
+#include "edits/cci.h"
+#include "edits/viewer_availability.h"
 #include "print/code_detail_report.h"
+#include "print/code_edit_reports.h"
+#include "print/reference_reports.h"
 #include "print/search_reports.h"
 #include "search/result_tree.h"
+#include "settings/process_state.h"
+#include "store/record_types.h"
+#include "store/t_index.h"
 #include "userdata/bookmark_store.h"
 #include "userdata/sticky_note_files.h"
 #include "userdata/sticky_note_pair.h"
@@ -66,9 +75,30 @@ ReportContent stickyNotes(const PrintContext& c, const std::optional<PackedCode>
 ReportContent stickyNoteOfCode(const PrintContext& c) { return stickyNotes(c, c.code); }
 ReportContent allStickyNotes(const PrintContext& c) { return stickyNotes(c, std::nullopt); }
 
-// The reports whose content comes from the coding-edit and reference readers (CCI, modifiers,
-// notes, references, annotations, crosscodes, DRG crosscodes, CMS Pub-100) join this table
-// once those readers fill it.
+// The reports of the selected code's edits and reference records. Those the lookup window
+// offers only for a listed code wait for one; CCI and modifiers go by their records alone.
+bool hasRecord(const PrintContext& c, uint32_t type) {
+  return c.code.IsValid() && g_index && g_index->HasRecord(c.code, type);
+}
+bool hasNotes(const PrintContext& c) { return codeListed(c) && hasNotesToPrint(c.code, c.primaryProcedures); }
+bool hasAnnotations(const PrintContext& c) { return codeListed(c) && edits::hasAnnotations(c.code); }
+bool hasModifiers(const PrintContext& c) { return hasRecord(c, BT_MODIFIERS); }
+bool hasCci(const PrintContext& c) { return c.code.IsValid() && edits::hasUnbundles(c.cci, c.code); }
+bool hasCrosscodes(const PrintContext& c) { return codeListed(c) && edits::hasCrosscodes(c.code); }
+bool hasPolicies(const PrintContext& c) { return codeListed(c) && edits::hasPolicies(c.code); }
+bool hasCptAssistant(const PrintContext& c) { return codeListed(c) && hasRecord(c, BT_CPT_ASSIST); }
+bool hasCodingClinic(const PrintContext& c) { return codeListed(c) && hasRecord(c, BT_ICD9_AHA); }
+bool hasDrgs(const PrintContext& c) { return codeListed(c) && edits::hasDrgCrosscodes(c.code); }
+
+ReportContent cci(const PrintContext& c) {
+  CPrintData data;
+  c.cci->printCciReport(c.code, data);
+  return printData(std::move(data));
+}
+
+constexpr int kNotesAndReferences = 338;  // one box asks for the notes and both references
+constexpr const char* kNotesCaption = "Guidelines, Notes, References";
+
 const std::vector<ReportEntry> kReports = {
     {RB_CODE_DETAIL, 332, "Code Detail", ReportGroup::General, 0, codeListed, codeDetail},
     {RB_INDEX_LISTING, 1129, "Index Listing", ReportGroup::General, 2,
@@ -78,6 +108,23 @@ const std::vector<ReportEntry> kReports = {
     {RB_STICKY_NOTE, 337, "Sticky Note", ReportGroup::CodeSpecific, 7, hasStickyNoteOfCode, stickyNoteOfCode},
     {RB_ALL_STICKY_NOTES, 1127, "Sticky Notes (All Codes)", ReportGroup::General, 4, hasAnyStickyNote,
      allStickyNotes},
+    {RB_NOTES, kNotesAndReferences, kNotesCaption, ReportGroup::CodeSpecific, 0, hasNotes,
+     [](const PrintContext& c) { return notesReport(c.code, c.primaryProcedures); }},
+    {RB_ANNOTATIONS, 339, "Annotations or Lay Descriptions", ReportGroup::CodeSpecific, 1, hasAnnotations,
+     [](const PrintContext& c) { return annotationsReport(c.code); }},
+    {RB_MODIFIERS, 340, "Modifiers", ReportGroup::CodeSpecific, 2, hasModifiers,
+     [](const PrintContext& c) { return printData(modifiersReport(c.code)); }},
+    {RB_CCI, 341, "CCI Unbundle Edits", ReportGroup::CodeSpecific, 4, hasCci, cci},
+    {RB_CROSSCODES, 342, "Crosscoder", ReportGroup::CodeSpecific, 3, hasCrosscodes,
+     [](const PrintContext& c) { return crosscodesReport(c.code); }},
+    {RB_CMS_REFERENCES, 1166, "CMS Pub-100 References", ReportGroup::CodeSpecific, 6, hasPolicies,
+     [](const PrintContext& c) { return policiesReport(c.code); }},
+    {RB_CPT_ASSISTANT, kNotesAndReferences, kNotesCaption, ReportGroup::CodeSpecific, 0, hasCptAssistant,
+     [](const PrintContext& c) { return cptAssistantReport(c.code); }},
+    {RB_AHA_REFERENCES, kNotesAndReferences, kNotesCaption, ReportGroup::CodeSpecific, 0, hasCodingClinic,
+     [](const PrintContext& c) { return codingClinicReport(c.code); }},
+    {RB_DRG, 345, "DRG Crosscoder", ReportGroup::CodeSpecific, 5, hasDrgs,
+     [](const PrintContext& c) { return drgReport(c.code); }},
 };
 
 }  // namespace
@@ -125,7 +172,7 @@ std::vector<ReportSource> reportSources(int bits, const PrintContext& context) {
 int reportBitsOfCaption(const std::string& caption) {
   int bits = 0;
   for (const ReportEntry& entry : kReports)
-    if (caption == entry.caption) bits |= entry.bit;
+    if (strcasecmp(caption.c_str(), entry.caption) == 0) bits |= entry.bit;
   return bits;
 }
 

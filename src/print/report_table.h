@@ -59,7 +59,8 @@ std::vector<ReportOption> reportOptions(const PrintContext& context);
 // The caption's reports in `bits`, in printing order, filled when each starts.
 std::vector<ReportSource> reportSources(int bits, const PrintContext& context);
 
-// The report bits of the dialog captions (as `kes print` names them); 0 for an unknown one.
+// The report bits of a dialog caption (as `kes print` names them, in any case); 0 for an
+// unknown one.
 int reportBitsOfCaption(const std::string& caption);
 
 }  // namespace kes::print

@@ -98,10 +98,14 @@ class ParagraphBreaker {
     while (!segment_.text.empty() && segment_.text.back() == ' ') segment_.text.pop_back();
   }
 
+  // A word too wide for its box breaks after the last slash or hyphen that fits ("Instruction/
+  // Guideline"), else after the last character that fits.
   size_t fittingPrefix(std::string_view word, double room) {
     size_t take = 1;
     while (take < word.size() && surface_.textWidth(style_, word.substr(0, take + 1)) <= room + kSlack)
       ++take;
+    if (take < word.size())
+      if (size_t mark = word.substr(0, take).find_last_of("/-"); mark != std::string_view::npos) take = mark + 1;
     return take;
   }
 

@@ -1,7 +1,7 @@
 // The lookup window as a lookup operation sees it. Operations reach the window only through
 // this header: createLookupDialog (lookup_dialog_factory.cc) is the one place that picks the
-// window. It makes the stand-in window (stand_in_lookup_dialog.h) until the lookup dialog of
-// src/lookup is wired in there; the service and its tests do not change when it is.
+// window, the lookup dialog of src/lookup (lookup_window.h); the service's own tests give it
+// test windows instead.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +36,9 @@ class LookupDialog {
   // The window, not yet shown. The service shows it and ends the call on its finished() signal.
   virtual QDialog& window() = 0;
   virtual LookupDialogOutcome outcome() const = 0;
+  // Off-screen, where nobody can answer (`make run`, process tests): once the search of the
+  // caller's text has run, ends the window as a user taking the first fitting result would.
+  virtual void confirmUnattended() = 0;
 };
 
 using LookupDialogFactory =

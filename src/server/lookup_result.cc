@@ -22,7 +22,9 @@ int chosenCodeSet(const LookupDialogOutcome& outcome) {
 
 SingleLookupResult singleLookupResult(const LookupDialogOutcome& outcome,
                                       const QString& callerCode) {
-  if (!outcome.confirmed) return {callerCode, QString(), kCancelled};
+  // OK with no code shown (the window keeps OK enabled after a search that found none) hands
+  // nothing back: a caller must never read "confirmed" with an empty code.
+  if (!outcome.confirmed || outcome.code.empty()) return {callerCode, QString(), kCancelled};
   return {ui::fromData(outcome.code), ui::fromData(outcome.description), kConfirmed};
 }
 

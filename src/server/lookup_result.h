@@ -19,8 +19,8 @@ struct DualLookupResult {
   int flag = 0;
 };
 
-// Confirmed: the chosen code and description, flag 1. Cancelled: the caller's code exactly as
-// it came, no description, flag 0.
+// Confirmed: the chosen code and description, flag 1. Cancelled, or confirmed without a code:
+// the caller's code exactly as it came, no description, flag 0.
 SingleLookupResult singleLookupResult(const LookupDialogOutcome& outcome,
                                       const QString& callerCode);
 

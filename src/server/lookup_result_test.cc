@@ -23,6 +23,11 @@ TEST(LookupResult, ASingleLookupGivesTheChoiceOrTheCallersCodeUnchanged) {
   EXPECT_EQ(confirmed.code, "99213");
   EXPECT_EQ(confirmed.description, QString::fromUtf8("Office visit – established"));
   EXPECT_EQ(confirmed.flag, kConfirmed);
+
+  chosen.code.clear();  // OK while no code was shown
+  const SingleLookupResult empty = singleLookupResult(chosen, callerCode);
+  EXPECT_EQ(empty.code, callerCode);
+  EXPECT_EQ(empty.flag, kCancelled);
 }
 
 class DualLookupResultTest : public ::testing::Test {

@@ -4,12 +4,14 @@
 #include <QDBusError>
 #include <QDBusObjectPath>
 #include <QDialog>
-#include <QPushButton>
+#include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <new>
 #include <set>
 #include <vector>
 
+#include "server/child_windows.h"
 #include "server/interface_description.h"
 #include "server/lookup_result.h"
 #include "server/parent_window.h"
@@ -19,6 +21,7 @@ namespace kes::server {
 namespace {
 
 constexpr char kRequestRoot[] = "/Kes/Application/request";
+constexpr int kRetryMs = 50;
 
 // The first argument of Kes.Request.Response.
 enum Response : uint { kResponseConfirmed = 0, kResponseCancelled = 1, kResponseEnded = 2 };
@@ -48,29 +51,6 @@ bool isOurMember(const QString& member) {
   for (const char* interface : {kFactoryInterface, kLookupInterface, kRequestInterface})
     if (published.method(interface, member)) return true;
   return false;
-}
-
-// Off-screen nobody can press OK: press it for them once the window has shown and run its
-// first search.
-void confirmWhenShown(QDialog& window) {
-  QTimer::singleShot(0, &window, [&window] {
-    for (QPushButton* button : window.findChildren<QPushButton*>()) {
-      if (button->text().remove('&') == QLatin1String("OK") && button->isEnabled() &&
-          button->isVisible()) {
-        button->click();
-        return;
-      }
-    }
-    window.reject();
-  });
-}
-
-// Deletes the window at the next safe point: not inside its own signals, nor under an event
-// loop that one of its child windows may still be running.
-void disposeLater(std::unique_ptr<LookupDialog> dialog) {
-  auto* holder = new QObject;
-  QObject::connect(holder, &QObject::destroyed, [raw = dialog.release()] { delete raw; });
-  holder->deleteLater();
 }
 
 }  // namespace
@@ -135,6 +115,7 @@ QString LookupService::introspect(const QString& path) const {
 
 bool LookupService::handleMessage(const QDBusMessage& message, const QDBusConnection&) {
   if (message.type() != QDBusMessage::MethodCallMessage) return true;
+  baseLoopLevel_ = std::min(baseLoopLevel_, QThread::currentThread()->loopLevel());
   // Introspection, Ping and properties are answered by Qt from introspect().
   const QString interface = message.interface();
   if (interface.startsWith(QLatin1String("org.freedesktop.DBus."))) return false;
@@ -308,7 +289,7 @@ void LookupService::startLookup(const QDBusMessage& message, quint64 object,
   window.show();
   if (!requestPath.isEmpty())
     connection_.send(message.createReply(QVariant::fromValue(QDBusObjectPath(requestPath))));
-  if (confirmWhenShown_) confirmWhenShown(window);
+  if (confirmWhenShown_) call.dialog->confirmUnattended();
 }
 
 void LookupService::finishLookup(quint64 callId) {
@@ -318,7 +299,7 @@ void LookupService::finishLookup(quint64 callId) {
   calls_.erase(found);
   if (!call.requestPath.isEmpty()) requests_.erase(call.requestPath);
   if (call.answer) answer(call);
-  if (call.dialog) disposeLater(std::move(call.dialog));
+  if (call.dialog) retire(std::move(call.dialog));
   auto object = objects_.find(call.object);
   if (object != objects_.end() && --object->second.runningCalls == 0 && !object->second.held)
     release(call.object);
@@ -373,6 +354,25 @@ void LookupService::callRequest(const QDBusMessage& message) {
   call.answer = false;
   if (call.dialog) call.dialog->window().reject();
   connection_.send(message.createReply());
+}
+
+void LookupService::retire(std::unique_ptr<LookupDialog> dialog) {
+  retired_.push_back(std::move(dialog));
+  QTimer::singleShot(0, this, &LookupService::deleteRetired);
+}
+
+void LookupService::deleteRetired() {
+  if (retired_.empty()) return;
+  // A window ended from outside (its caller left, or closed the request) may still show a
+  // question or viewer, with the window's code on the stack under that one's event loop.
+  // Close them, and delete the window only once the loop is back where calls arrive, below
+  // every such loop (a message box it opened, for one, waits for its answer).
+  for (const auto& dialog : retired_) closeChildWindows(dialog->window());
+  if (QThread::currentThread()->loopLevel() > baseLoopLevel_) {
+    QTimer::singleShot(kRetryMs, this, &LookupService::deleteRetired);
+    return;
+  }
+  retired_.clear();
 }
 
 void LookupService::release(quint64 number) {

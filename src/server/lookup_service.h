@@ -9,8 +9,10 @@
 #include <QDBusVirtualObject>
 #include <QHash>
 #include <QString>
+#include <limits>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "server/lookup_dialog.h"
 #include "server/lookup_operations.h"
@@ -31,8 +33,8 @@ class LookupService final : public QDBusVirtualObject {
   // Gives the names and objects back, so that the next call starts a new server.
   void withdraw();
 
-  // For runs without a display (tests, `make run` off-screen): each lookup window is confirmed
-  // as soon as it has shown, as if the user pressed OK (or cancelled when OK is disabled).
+  // For runs without a display (tests, `make run` off-screen): each lookup window confirms
+  // itself once it has shown and searched (LookupDialog::confirmUnattended).
   void setConfirmWhenShown(bool on) { confirmWhenShown_ = on; }
 
   int objectCount() const { return int(objects_.size()); }
@@ -85,6 +87,9 @@ class LookupService final : public QDBusVirtualObject {
                    const QString& requestPath);
   void finishLookup(quint64 callId);
   void answer(RunningCall& call);
+  // Deletes an ended window once no event loop of its own windows can be running.
+  void retire(std::unique_ptr<LookupDialog> dialog);
+  void deleteRetired();
   void release(quint64 object);
   void callerLeft(const QString& caller);
   void endIfIdle();
@@ -99,6 +104,10 @@ class LookupService final : public QDBusVirtualObject {
   int lockCount_ = 0;
   std::map<quint64, RunningCall> calls_;
   std::map<QString, quint64> requests_;  // request path -> call
+  std::vector<std::unique_ptr<LookupDialog>> retired_;
+  // The event loop level calls arrive at (the program's main loop): no window's own event
+  // loop runs at or below it.
+  int baseLoopLevel_ = std::numeric_limits<int>::max();
   quint64 nextObject_ = 1;
   quint64 nextCall_ = 1;
 };

@@ -13,9 +13,9 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
-#include <limits>
 #include <vector>
 
+#include "lookup_caller.h"
 #include "program_dir.h"
 #include "private_bus.h"
 #include "server/interface_description.h"
@@ -25,10 +25,11 @@
 namespace kes::server {
 namespace {
 
+using test::kWaitMs;
 using test::PrivateBus;
 using test::TempDir;
-
-constexpr int kWaitMs = 10000;
+using test::waitFor;
+using Caller = test::LookupCaller;
 
 // A lookup window the test ends: it keeps what the operation handed it.
 class TestWindow final : public QDialog, public LookupDialog {
@@ -45,46 +46,10 @@ class TestWindow final : public QDialog, public LookupDialog {
     chosen = {true, code, description, mappedCode, mappedDescription, -1};
     accept();
   }
+  void confirmUnattended() override { accept(); }
 
   const LookupDialogRequest request;
   LookupDialogOutcome chosen;
-};
-
-QDBusMessage waitFor(const QDBusPendingCall& pending) {
-  EXPECT_TRUE(QTest::qWaitFor([&] { return pending.isFinished(); }, kWaitMs));
-  return pending.reply();
-}
-
-// A calling program: a bus connection of its own and the lookup object it created.
-struct Caller {
-  explicit Caller(PrivateBus& bus) : connection(bus.connect()) {}
-
-  QDBusPendingCall start(const QString& path, const char* interface, const char* member,
-                         const QVariantList& arguments = {}) {
-    QDBusMessage message = QDBusMessage::createMethodCall(kBusName, path, interface, member);
-    message.setArguments(arguments);
-    return connection.asyncCall(message, std::numeric_limits<int>::max());
-  }
-  QDBusMessage call(const QString& path, const char* interface, const char* member,
-                    const QVariantList& arguments = {}) {
-    return waitFor(start(path, interface, member, arguments));
-  }
-  QDBusMessage factory(const char* member, const QVariantList& arguments = {}) {
-    return call(kFactoryPath, kFactoryInterface, member, arguments);
-  }
-  void create() {
-    object = factory("CreateInstance").arguments().value(0).value<QDBusObjectPath>().path();
-    ASSERT_FALSE(object.isEmpty());
-  }
-  QDBusPendingCall lookup(const char* operation, const QString& code,
-                          const QString& parentWindow = "", const char* selector = nullptr) {
-    QVariantList arguments = {parentWindow, QVariant::fromValue(QDBusVariant(42)), code};
-    if (selector) arguments << QString(selector);
-    return start(object, kLookupInterface, operation, arguments);
-  }
-
-  QDBusConnection connection;
-  QString object;
 };
 
 // Receives the Response signals of StartLookup.
@@ -128,7 +93,7 @@ class LookupServiceTest : public ::testing::Test {
 
 TEST_F(LookupServiceTest, CptLookupOpensACptWindowOverTheCallersWindowAndRepliesWithTheChoice) {
   Caller caller(bus);
-  caller.create();
+  ASSERT_TRUE(caller.create());
   QDBusPendingCall pending = caller.lookup("LookupCpt", "99213", "x11:3a0002f");
   TestWindow* window = nextWindow();
   ASSERT_NE(window, nullptr);
@@ -163,7 +128,7 @@ TEST_F(LookupServiceTest, EachOperationOpensItsModeConfirmsWithItsFlagAndCancelK
   // Ж is not in the data's code page; € and é are.
   const QString text = QString::fromUtf8("Zoster Ж€é");
   Caller caller(bus);
-  caller.create();
+  ASSERT_TRUE(caller.create());
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.operation) + " " + (c.selector ? c.selector : ""));
     QDBusPendingCall pending = caller.lookup(c.operation, text, "", c.selector);
@@ -191,7 +156,7 @@ TEST_F(LookupServiceTest, EachOperationOpensItsModeConfirmsWithItsFlagAndCancelK
 
 TEST_F(LookupServiceTest, ADualLookupRepliesWithTheIcd9AndIcd10PairsAndTheFlag) {
   Caller caller(bus);
-  caller.create();
+  ASSERT_TRUE(caller.create());
   QDBusPendingCall pending = caller.lookup("LookupDiagnosisDual", "diabetes", "", "Both");
   TestWindow* window = nextWindow();
   ASSERT_NE(window, nullptr);
@@ -204,8 +169,8 @@ TEST_F(LookupServiceTest, ADualLookupRepliesWithTheIcd9AndIcd10PairsAndTheFlag) 
 
 TEST_F(LookupServiceTest, TwoCallersCanHaveWindowsOpenAtOnceAndEachGetsItsOwnReply) {
   Caller first(bus), second(bus);
-  first.create();
-  second.create();
+  ASSERT_TRUE(first.create());
+  ASSERT_TRUE(second.create());
   QDBusPendingCall firstCall = first.lookup("LookupCpt", "99213");
   TestWindow* firstWindow = nextWindow();
   QDBusPendingCall secondCall = second.lookup("LookupHcpcs", "J1100");
@@ -223,7 +188,7 @@ TEST_F(LookupServiceTest, TwoCallersCanHaveWindowsOpenAtOnceAndEachGetsItsOwnRep
 
 TEST_F(LookupServiceTest, ALockKeepsTheServerAfterItsObjectsAndTheUnlockEndsIt) {
   Caller holder(bus), other(bus);
-  holder.create();
+  ASSERT_TRUE(holder.create());
   holder.factory("LockServer", {true});
   other.factory("LockServer", {false});  // holds no lock: changes nothing
   holder.call(holder.object, kLookupInterface, "Release");
@@ -238,8 +203,8 @@ TEST_F(LookupServiceTest, ALockKeepsTheServerAfterItsObjectsAndTheUnlockEndsIt) 
 
 TEST_F(LookupServiceTest, TheLastReleaseEndsTheServerAndAReleasedObjectIsGone) {
   Caller first(bus), second(bus);
-  first.create();
-  second.create();
+  ASSERT_TRUE(first.create());
+  ASSERT_TRUE(second.create());
   first.call(first.object, kLookupInterface, "Release");
   EXPECT_EQ(ends.count(), 0);
   second.call(second.object, kLookupInterface, "Release");
@@ -277,7 +242,7 @@ TEST_F(LookupServiceTest, ACallerThatLeavesTakesItsWindowObjectsAndLocksWithIt) 
 
 TEST_F(LookupServiceTest, WrongArgumentsAnotherCallersObjectAndUnknownNamesAreRefused) {
   Caller owner(bus), stranger(bus);
-  owner.create();
+  ASSERT_TRUE(owner.create());
   const QVariant reserved = QVariant::fromValue(QDBusVariant(""));
   struct Case {
     Caller* caller;
@@ -328,7 +293,7 @@ TEST_F(LookupServiceTest, WrongArgumentsAnotherCallersObjectAndUnknownNamesAreRe
 
 TEST_F(LookupServiceTest, StartLookupAnswersAtOnceAndTheResponseSignalBringsTheResult) {
   Caller caller(bus);
-  caller.create();
+  ASSERT_TRUE(caller.create());
   const QString handle = "/Kes/Application/request/" +
                          caller.connection.baseService().mid(1).replace('.', '_') + "/first";
   Responses responses;

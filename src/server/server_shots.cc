@@ -1,26 +1,34 @@
-// Screenshots of the server's own windows: the stand-in lookup window in a procedure and in
-// the dual diagnosis mode, and the "ZORV" window shown while staged data moves.
+// Screenshots of the server's own windows: the lookup window as a lookup operation opens it
+// (the caller's text searched at once), for `make run`'s all-codes lookup and a dual lookup
+// of an ICD-10-CM code, and the "ZORV" window shown while staged data moves.
 #include <QApplication>
+#include <QDialog>
 
+#include "lookup/windows/testing/program_env.h"
 #include "qt_app_env.h"
 #include "screenshot.h"
-#include "server/stand_in_lookup_dialog.h"
-#include "server/startup.h"
+#include "server/lookup_dialog.h"
 #include "server/startup_notice_window.h"
-#include "settings/process_state.h"
+
+namespace {
+
+bool shootLookup(const kes::server::LookupDialogRequest& request, const QString& name) {
+  std::unique_ptr<kes::server::LookupDialog> lookup = kes::server::createLookupDialog(request);
+  return kes::test::saveScreenshot(lookup->window(), name);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   kes::test::prepareQtEnvironment();
   QApplication app(argc, argv);
-  kes::initProcessState(kes::test::screenshotProgDir().toStdString());
-  kes::server::ServerData data;
-  data.open();
+  // The windows write their preferences into a program directory of their own.
+  kes::lookup::testing::ProgramEnv env(kes::test::screenshotProgDir());
+  if (!env.ok()) return 1;
   bool ok = true;
 
-  kes::server::StandInLookupDialog cpt({4, "99213", 0});
-  ok = kes::test::saveScreenshot(cpt, "server_stand_in_cpt") && ok;
-  kes::server::StandInLookupDialog dual({9, "E11.9", 0});
-  ok = kes::test::saveScreenshot(dual, "server_stand_in_dual") && ok;
+  ok = shootLookup({10, "diabetes with foot ulcer", 0}, "server_lookup_all_codes") && ok;
+  ok = shootLookup({8, "E11.9", 0}, "server_lookup_dual_icd10") && ok;
 
   kes::server::StartupNoticeWindow notice;
   notice.show(

@@ -115,9 +115,24 @@ TEST_F(ZorvProcessTest, TheFirstCallStartsTheServerWhichEndsWithTheLastUnlockOrR
 TEST_F(ZorvProcessTest, KesLookupThePythonExampleAndGdbusGetTheirAnswers) {
   if (!QFile::exists(kesLookup())) GTEST_SKIP() << "kes-lookup is not built";
   startBus(true);
-  ProcessResult run = runProgram(kesLookup(), {"LookupCpt", "99213"}, bus->clientEnvironment());
+  // What `make run` asks: the window takes the first billable result of the words, as
+  // `kes-window --demo` does.
+  const QStringList words = {"diabetes", "with", "foot", "ulcer"};
+  ProcessResult run = runProgram(kesLookup(), QStringList{"LookupAllCodes"} + words,
+                                 bus->clientEnvironment());
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString() << bus->log();
-  EXPECT_TRUE(run.out.startsWith("99213\t")) << run.out.toStdString();
+  QProcessEnvironment demoEnvironment = bus->clientEnvironment();
+  demoEnvironment.insert("KES_SCREENSHOT_DIR", QString::fromStdString((tmp / "shots").string()));
+  const ProcessResult demo = runProgram(
+      QString::fromStdString((test::buildProgramDir() / "kes-window").string()),
+      QStringList{"--dir", QString::fromStdString(program.path().string()), "--demo"} + words,
+      demoEnvironment);
+  ASSERT_EQ(demo.exitCode, 0) << demo.err.toStdString();
+  EXPECT_EQ(run.out, demo.out.section('\n', 0, 0) + "\t1\n");
+
+  // 99212: one of the invented CPT samples the data ships.
+  run = runProgram(kesLookup(), {"LookupCpt", "99212"}, bus->clientEnvironment());
+  EXPECT_TRUE(run.out.startsWith("99212\t")) << run.out.toStdString();
   EXPECT_TRUE(run.out.endsWith("\t1\n")) << run.out.toStdString();
   const QString answer = run.out;
 
@@ -133,8 +148,8 @@ TEST_F(ZorvProcessTest, KesLookupThePythonExampleAndGdbusGetTheirAnswers) {
                                  bus->clientEnvironment())
                           .exitCode == 0;
   if (hasGio) {
-    for (const QStringList& arguments : {QStringList{example, "LookupCpt", "99213"},
-                                         QStringList{example, "--request", "LookupCpt", "99213"}}) {
+    for (const QStringList& arguments : {QStringList{example, "LookupCpt", "99212"},
+                                         QStringList{example, "--request", "LookupCpt", "99212"}}) {
       run = runProgram("/usr/bin/python3", arguments, bus->clientEnvironment());
       EXPECT_EQ(run.out, answer) << arguments.join(' ').toStdString() << run.err.toStdString();
     }

@@ -1,41 +1,11 @@
 #include "ui/text_codec.h"
 
-#include <array>
+#include "codes/code_page.h"
 
 namespace kes::ui {
-namespace {
 
-// Code points of bytes 0x80-0x9F; the rest of the code page equals Latin-1.
-constexpr std::array<char16_t, 32> kHigh = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+QString fromData(std::string_view bytes) { return QString::fromStdString(cp1252ToUtf8(bytes)); }
 
-}  // namespace
-
-QString fromData(std::string_view bytes) {
-  QString text;
-  text.reserve(qsizetype(bytes.size()));
-  for (unsigned char c : bytes)
-    text.append(QChar(c >= 0x80 && c < 0xA0 ? kHigh[c - 0x80] : char16_t(c)));
-  return text;
-}
-
-std::string toData(const QString& text) {
-  std::string bytes;
-  bytes.reserve(size_t(text.size()));
-  for (QChar ch : text) {
-    const char16_t u = ch.unicode();
-    if (u < 0x80 || (u >= 0xA0 && u < 0x100)) {
-      bytes.push_back(char(u));
-      continue;
-    }
-    char out = '?';
-    for (size_t i = 0; i < kHigh.size(); ++i)
-      if (kHigh[i] == u) out = char(0x80 + i);
-    bytes.push_back(out);
-  }
-  return bytes;
-}
+std::string toData(const QString& text) { return utf8ToCp1252(text.toStdString()); }
 
 }  // namespace kes::ui

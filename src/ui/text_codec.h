@@ -7,7 +7,7 @@
 
 namespace kes::ui {
 
-// Windows-1252 bytes to text (bytes 0x81, 0x8D, 0x8F, 0x90, 0x9D map to the same code points).
+// Windows-1252 bytes to text; the five bytes the code page leaves unassigned become '?'.
 QString fromData(std::string_view bytes);
 // Text to Windows-1252 bytes; characters the code page lacks become '?'.
 std::string toData(const QString& text);

@@ -11,10 +11,12 @@ namespace {
 
 TEST(TextCodec, RoundTripsTheCodePage) {
   std::string all;
-  for (int b = 1; b < 256; ++b) all.push_back(char(b));
+  for (int b = 1; b < 256; ++b) {
+    if (b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D) all.push_back(char(b));
+  }
   const QString text = kes::ui::fromData(all);
-  EXPECT_EQ(text[0xE9 - 1], QChar(0x00E9));  // é
-  EXPECT_EQ(text[0x95 - 1], QChar(0x2022));  // bullet
+  EXPECT_TRUE(text.contains(QChar(0x00E9)));  // é
+  EXPECT_TRUE(text.contains(QChar(0x2022)));  // bullet
   EXPECT_EQ(kes::ui::toData(text), all);
   EXPECT_EQ(kes::ui::toData(QString::fromUtf8("a\u4e2db")), "a?b");
 }

@@ -6,10 +6,13 @@ namespace kes::tool {
 namespace {
 
 const CommandRegistrar kPrint("print",
-                              "[--pdf FILE] [--code CODE] [--search TEXT] REPORT...  print reports "
+                              "[--pdf FILE] [--code CODE] [--search TEXT] REPORT...  print reports to a PDF "
+                              "file or the default printer; REPORT is a caption of the Print Report dialog "
                               "(\"Code Detail\", \"Tabular Results\", \"Index Listing\", \"Bookmarks\", "
-                              "\"Sticky Note\", \"Sticky Notes (All Codes)\") to a PDF file or the "
-                              "default printer",
+                              "\"Sticky Notes (All Codes)\", \"Guidelines, Notes, References\", "
+                              "\"Annotations or Lay Descriptions\", \"Modifiers\", \"Crosscoder\", "
+                              "\"CCI Unbundle Edits\", \"DRG Crosscoder\", \"CMS Pub-100 References\", "
+                              "\"Sticky Note\")",
                               kes::print::runPrintCommand);
 
 }  // namespace

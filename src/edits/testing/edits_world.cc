@@ -1,8 +1,11 @@
 #include "edits/testing/edits_world.h"
 
+#include <bit>
+#include <cstring>
 #include <fstream>
 
 #include "settings/ini.h"
+#include "store/record_types.h"
 #include "store/t_index.h"
 
 namespace kes::edits::testing {
@@ -18,6 +21,33 @@ kes::store::CodeRecords described(std::string_view text, std::string_view descri
   const std::string d(description);
   r.description = d + "\t" + d + "\t" + d;
   return r;
+}
+
+std::string drgBlock(int number, const std::string& title, float rw, float gmlos, float amlos, int mdc,
+                     const std::string& footnote) {
+  std::string b(kDrgBlockSize, '\0');
+  auto put16 = [&](size_t at, int v) { b[at] = char(v & 0xFF), b[at + 1] = char((v >> 8) & 0xFF); };
+  auto putF = [&](size_t at, float v) {
+    uint32_t bits = std::bit_cast<uint32_t>(v);
+    std::memcpy(&b[at], &bits, 4);
+  };
+  put16(0, number);
+  b.replace(2, title.size(), title);
+  putF(130, rw);
+  putF(134, gmlos);
+  putF(138, amlos);
+  put16(142, mdc);
+  b.replace(kDrgRecordSize, footnote.size(), footnote);
+  return b;
+}
+
+kes::store::DrgNode drgNode(int number, const std::string& title, float rw, float gmlos, float amlos, int mdc,
+                            const std::string& footnote) {
+  kes::store::DrgNode node;
+  const std::string block = drgBlock(number, title, rw, gmlos, amlos, mdc, "");
+  std::memcpy(node.record.data(), block.data(), node.record.size());
+  if (!footnote.empty()) node.text = footnote;
+  return node;
 }
 
 EditsWorld::EditsWorld(const std::filesystem::path& programDir)

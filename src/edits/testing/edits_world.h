@@ -25,6 +25,12 @@ PackedCode code(std::string_view text);
 // A store record set with a description ("full\tshort\tshort").
 kes::store::CodeRecords described(std::string_view text, std::string_view description);
 
+// A 744-byte DRG block (the record and its footnote), and the same as a store record.
+std::string drgBlock(int number, const std::string& title, float rw, float gmlos, float amlos, int mdc,
+                     const std::string& footnote);
+kes::store::DrgNode drgNode(int number, const std::string& title, float rw, float gmlos, float amlos, int mdc,
+                            const std::string& footnote);
+
 class EditsWorld {
  public:
   // `programDir` must exist; the world writes data/ inside it and makes it the program directory.

@@ -82,7 +82,9 @@ TEST(MPrintDlg, GroupsAndKeyboard) {
   }
   EXPECT_EQ(general, (std::vector<std::string>{"Code Detail", "Tabular Results", "Index Listing", "Bookmarks",
                                                "Sticky Notes (All Codes)"}));
-  EXPECT_EQ(specific, (std::vector<std::string>{"Sticky Note"}));
+  EXPECT_EQ(specific, (std::vector<std::string>{"Guidelines, Notes, References", "Annotations or Lay Descriptions",
+                                                "Modifiers", "Crosscoder", "CCI Unbundle Edits", "DRG Crosscoder",
+                                                "CMS Pub-100 References", "Sticky Note"}));
   EXPECT_EQ(dialog.printButton()->text(), "&Print ...");
   EXPECT_EQ(dialog.setupButton()->text(), "&Setup ...");
   EXPECT_EQ(dialog.windowTitle(), "Print Report");

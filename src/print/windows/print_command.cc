@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "edits/cci.h"
+#include "edits/primary_px_map.h"
 #include "print/print_context.h"
 #include "print/report_table.h"
 #include "print/windows/mprint.h"
@@ -102,15 +104,25 @@ int runPrintCommand(const std::vector<std::string>& args) {
     context.resultTree = &results.tree();
     context.hasIndexResults = true;
   }
+  // The edit readers the lookup window would hold; the CCI edition in force only when asked for,
+  // as loading it reports a missing data set.
+  std::unique_ptr<CCI> cci;
+  if (bits & RB_CCI) {
+    cci = std::make_unique<CCI>();
+    cci->loadData(cci->dataSetId());
+    context.cci = cci.get();
+  }
+  PrimaryPxMap primaryProcedures;
+  context.primaryProcedures = &primaryProcedures;
   context.network = state().networkInstall;
   std::unique_ptr<userdata::UserStores> stores =
       userdata::openUserStores(false, context.network, userdata::storeDescriptions());
   context.bookmarks = &stores->bookmarks;
   context.notes = &stores->notes;
 
-  for (const ReportEntry& entry : reportTable())
-    if ((bits & entry.bit) && !entry.available(context))
-      std::fprintf(stderr, "kes print: nothing to print for \"%s\"\n", entry.caption);
+  for (const ReportOption& option : reportOptions(context))
+    if ((bits & option.bits) && !option.enabled)
+      std::fprintf(stderr, "kes print: nothing to print for \"%s\"\n", option.caption.c_str());
 
   std::unique_ptr<QGuiApplication> app = ensureApplication();
   MPrint view;

@@ -6,7 +6,6 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QPainter>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <regex>
@@ -19,6 +18,7 @@
 #include "print/windows/mprinter.h"
 #include "print/windows/print_command.h"
 #include "print/windows/print_status_dialog.h"
+#include "print/windows/testing/pdf_text.h"
 #include "recording_sink.h"
 #include "search/result_tree.h"
 #include "search/word_normalize.h"
@@ -32,25 +32,8 @@
 namespace kes::print {
 namespace {
 
-// The text of a PDF as pdftotext lays it out, one string per page.
-std::vector<std::string> pdfPages(const std::filesystem::path& pdf) {
-  const std::string command = "pdftotext -layout '" + pdf.string() + "' -";
-  std::FILE* pipe = popen(command.c_str(), "r");
-  std::string text;
-  if (pipe) {
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
-    pclose(pipe);
-  }
-  std::vector<std::string> pages;
-  size_t start = 0;
-  for (size_t feed; (feed = text.find('\f', start)) != std::string::npos; start = feed + 1)
-    pages.push_back(text.substr(start, feed - start));
-  return pages;
-}
-
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using testing::contains;
+using testing::pdfPages;
 
 ReportSource fixed(ReportContent content) {
   return [content] { return content; };
@@ -65,12 +48,9 @@ ReportSource fixed(CPrintData data) {
 class PrintPdfTest : public ::testing::Test {
  protected:
   std::vector<std::string> print(const std::vector<ReportSource>& reports) {
-    MPrint view;
-    view.setPdfFile(QString::fromStdString((dir / "out.pdf").string()));
-    view.setCopyrightYear(2024);
-    last = view.print(reports);
+    std::vector<std::string> pages = testing::printPdfPages(reports, dir / "out.pdf", &last);
     EXPECT_TRUE(last.ok);
-    return pdfPages(dir / "out.pdf");
+    return pages;
   }
   test::TempDir dir;
   test::RecordingSink sink;
@@ -254,6 +234,14 @@ TEST_F(PrintDataTest, PrintCommandWritesAPdf) {
   const std::vector<std::string> pages = pdfPages(pdf);
   ASSERT_FALSE(pages.empty());
   EXPECT_TRUE(contains(pages[0], "Code Detail - E11.9"));
+  // The edits in force are read for the CCI report; captions match in any case.
+  const std::string cci = (dir / "cci.pdf").string();
+  EXPECT_EQ(runPrintCommand({"--pdf", cci, "--code", "11000", "cci unbundle edits", "Crosscoder"}), 0);
+  const std::vector<std::string> cciPages = pdfPages(cci);
+  ASSERT_FALSE(cciPages.empty());
+  EXPECT_TRUE(std::regex_search(cciPages[0], std::regex("CCI - Version .* - 11000")));
+  EXPECT_TRUE(std::regex_search(cciPages[0], std::regex("Code +Reason +Modifier +Description")));
+  EXPECT_TRUE(contains(cciPages.back(), "CPT Crosscodes - 11000"));
   EXPECT_EQ(runPrintCommand({"--pdf", pdf, "No Such Report"}), 2);
   EXPECT_EQ(runPrintCommand({"--pdf", pdf, "Tabular Results"}), 1);  // no search: nothing to print
 }

@@ -1,5 +1,6 @@
 // Screenshots of printing: the Print Report dialog, the status window, and the first page of
-// every report (written to PDF, then rendered with pdftoppm at 100 dpi times the scale).
+// every report (written to PDF, then rendered with pdftoppm at 100 dpi times the scale), the
+// code reports for sample codes that have their records.
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -9,7 +10,8 @@
 #include <memory>
 
 #include "codes/code_seq.h"
-#include "print/line_layouts.h"
+#include "edits/cci.h"
+#include "edits/primary_px_map.h"
 #include "print/report_table.h"
 #include "print/windows/mprint.h"
 #include "print/windows/mprint_dlg.h"
@@ -46,16 +48,6 @@ bool savePage(const QString& name, const std::vector<ReportSource>& reports, con
   std::fprintf(status == 0 ? stdout : stderr, "%s %s.png\n", status == 0 ? "wrote" : "could not write",
                qPrintable(png));
   return status == 0;
-}
-
-ReportSource lineReport(const char* name, std::vector<std::string> lines, LineLayout layout) {
-  return [=] {
-    ReportContent content;
-    content.name = name;
-    content.lines = lines;
-    content.layout = layout;
-    return content;
-  };
 }
 
 }  // namespace
@@ -131,34 +123,38 @@ int main(int argc, char** argv) {
     ok = savePage(name, reportSources(bit, context), temp) && ok;
   }
 
-  // The line layouts with invented lines, as the reference reports will fill them.
-  ok = savePage("print_layout_notes",
-                {lineReport("CPT Section Notes", {"CPT Guidelines & Instructions - 99999", "0|Section Notes",
-                                                  "Invented guideline text for the layout sample, long enough to "
-                                                  "wrap over more than one printed line on the page.",
-                                                  "0|Instructions", "99999|Invented instruction for a code",
-                                                  "Plain paragraph under the instruction.", "0|\r\nPrimary PX",
-                                                  "99998\tInvented primary procedure"},
-                            LineLayout::Notes)},
-                temp) && ok;
-  ok = savePage("print_layout_references",
-                {lineReport("CPT Assistant References", {"CPT Assistant Reference - 99999", "2004|Winter|p. 12",
-                                                         "2007|Jan|p. 3-5", "2011|Fall|p. 10"},
-                            LineLayout::Reference)},
-                temp) && ok;
-  ok = savePage("print_layout_drg",
-                {lineReport("DRG X Codes", {"DRG Cross Codes - 999.99", "0|",
-                                            "637|Invented DRG title with MCC|  4.1|  5.3|  1.3687|10|",
-                                            "638|Invented DRG title with CC|  3.1|  3.9|  0.8200|ALL|Invented footnote",
-                                            "639|Invented DRG title without CC/MCC|  2.1|  2.6|  0.5000|PRE|"},
-                            LineLayout::Drg)},
-                temp) && ok;
-  ok = savePage("print_layout_two_column",
-                {lineReport("CPT X Codes", {"CPT Crosscodes - 99999", "0|ICD-9 Vol. 1", "250.00|Invented description",
-                                            "250.01|Another invented description", "0|HCPCS Codes",
-                                            "A0001|Invented supply"},
-                            LineLayout::TwoColumn)},
-                temp) && ok;
+  // The reports of the coding edits and reference records, for sample codes that have them.
+  if (haveData) {
+    CCI cci;
+    cci.loadData(cci.dataSetId());
+    PrimaryPxMap primaryProcedures;
+    const std::tuple<const char*, const char*, int> codeReports[] = {
+        {"print_notes_cpt", "11001", RB_NOTES},
+        {"print_notes_icd9", "250.00", RB_NOTES},
+        {"print_notes_icd10", "E11.9", RB_NOTES},
+        {"print_notes_hcpcs", "J1100", RB_NOTES},
+        {"print_cpt_assistant", "99201", RB_CPT_ASSISTANT},
+        {"print_coding_clinic", "250.00", RB_AHA_REFERENCES},
+        {"print_annotations_icd9", "401.9", RB_ANNOTATIONS},
+        {"print_lay_description", "99201", RB_ANNOTATIONS},
+        {"print_modifiers", "99201", RB_MODIFIERS},
+        {"print_cci", "11000", RB_CCI},
+        {"print_crosscodes_cpt", "99201", RB_CROSSCODES},
+        {"print_crosscodes_hcpcs", "J1100", RB_CROSSCODES},
+        {"print_crosscodes_icd9", "45.13", RB_CROSSCODES},
+        {"print_drg", "250.00", RB_DRG},
+        {"print_cms_policies", "99201", RB_CMS_REFERENCES},
+    };
+    for (const auto& [name, codeText, bit] : codeReports) {
+      PrintContext code;
+      code.code = PackedCode::FromText(codeText);
+      g_index->SelectTabular(code.code);
+      code.listingHasLines = g_index->TabularLineCount() > 0;
+      code.cci = &cci;
+      code.primaryProcedures = &primaryProcedures;
+      ok = savePage(name, reportSources(bit, code), temp) && ok;
+    }
+  }
 
   g_index = nullptr;
   g_codeSeq = nullptr;
