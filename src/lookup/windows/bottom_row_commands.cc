@@ -72,6 +72,8 @@ void BottomRowCommands::print() {
   context.bookmarks = objects_.bookmarks();
   context.notes = objects_.stickyNotes();
   context.network = objects_.network();
+  context.cci = &objects_.cci();
+  context.primaryProcedures = &objects_.notes().primaryProcedures();
   print::openPrintReports(&dialog_, objects_.printView(), context,
                           [this] { showHelpRequest(&dialog_, QStringLiteral("printing")); });
   list.setFocus();

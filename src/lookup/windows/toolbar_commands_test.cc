@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -165,7 +166,7 @@ TEST_F(ToolbarCommands, ButtonsFollowWhatTheCodeHas) {
       {10, "99201",
        "Sticky Notes, Bookmarks, Color coding Legend, CMS Policy, Surgical crosscodes, Unbundles, Modifiers, "
        "Annotations, Notes"},
-      {10, "99203", "Sticky Notes, Bookmarks, Color coding Legend"},
+      {10, "00102", "Sticky Notes, Bookmarks, Color coding Legend"},
       {10, "11000", "Sticky Notes, Bookmarks, Color coding Legend, Surgical crosscodes, Unbundles"},
       {10, "J1100",
        "Sticky Notes, Bookmarks, Color coding Legend, CMS Policy, Surgical crosscodes, Modifiers, Annotations, Notes"},
@@ -204,7 +205,7 @@ TEST_F(ToolbarCommands, FunctionKeysOpenTheirViewersTitledWithTheCode) {
   }
   EXPECT_EQ(keyOpens(Qt::Key_F10, Qt::AltModifier), "Bookmarks");
 
-  open(4, "99203");  // no CCI edits for this code
+  open(4, "00102");  // no CCI edits for this code
   ASSERT_FALSE(button(B::Unbundles)->isEnabled());
   EXPECT_EQ(keyOpens(Qt::Key_F6), "");
   EXPECT_EQ(keyOpens(Qt::Key_F8), "");  // no DRG button in the CPT mode
@@ -444,12 +445,25 @@ TEST_F(ToolbarCommands, DataUpdateStagesThePackagesAndEndsTheProgram) {
   open(4);
   QPushButton* command = dialog->commandButton(Command::DataUpdates);
   ASSERT_TRUE(command->isVisible() && command->isEnabled());
-  modalsOpenedBy([&] { command->click(); }, [](QDialog& d) {
+  // The offers load while the dialog's event loop runs: wait for them from that loop, not
+  // inside it, or the download would wait for this handler.
+  modalsOpenedBy([&] { command->click(); }, [&](QDialog& d) {
     auto& updates = static_cast<updates::DataUpdatesDialog&>(d);
     auto* list = updates.findChild<QAbstractItemView*>();
-    if (QTest::qWaitFor([&] { return list->model()->rowCount() == 1; })) updates.runUpdate();
-    else ADD_FAILURE() << "no update offered: " << updates.findChild<QPlainTextEdit*>()->toPlainText().toStdString();
-    if (updates.isVisible()) updates.done(QDialog::Rejected);
+    auto* offered = new QTimer(&updates);
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(offered, &QTimer::timeout, [&updates, list, offered, waited] {
+      if (list->model()->rowCount() == 1) {
+        offered->stop();
+        updates.runUpdate();
+      } else if (waited.elapsed() > 10000) {
+        offered->stop();
+        ADD_FAILURE() << "no update offered";
+        updates.done(QDialog::Rejected);
+      }
+    });
+    offered->start(20);
   });
   EXPECT_TRUE(QFile::exists(env.path() + "/DataUpdates/a.dat"));
   EXPECT_EQ(sink.quitRequests, std::vector<int>{0});
