@@ -39,6 +39,7 @@
 #include "settings/message_sink.h"
 #include "settings/process_state.h"
 #include "settings/settings_keys.h"
+#include "ui/qt_message_sink.h"
 #include "ui/text_codec.h"
 #include "ui/window_placement.h"
 
@@ -352,12 +353,36 @@ QPushButton* MBaseDialog::commandButton(Command command) const {
 
 void MBaseDialog::setInitialText(const QString& text) { initialText_ = text; }
 
+namespace {
+
+// The process's message boxes open over the lookup window the user works in, not in the
+// middle of the screen behind it.
+void placeMessageBoxesOver(QWidget* window, bool own) {
+  auto* boxes = dynamic_cast<ui::QtMessageSink*>(&messages());
+  if (!boxes) return;
+  if (own) boxes->setOwner(window);
+  else if (boxes->owner() == window) boxes->setOwner(nullptr);
+}
+
+}  // namespace
+
 void MBaseDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  placeMessageBoxesOver(this, true);
   if (!initialised_) {
     initialised_ = true;
     initialise();
   }
+}
+
+void MBaseDialog::hideEvent(QHideEvent* event) {
+  placeMessageBoxesOver(this, false);
+  QDialog::hideEvent(event);
+}
+
+void MBaseDialog::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) placeMessageBoxesOver(this, true);
 }
 
 void MBaseDialog::initialise() {
@@ -513,11 +538,15 @@ void MBaseDialog::clearForSearch() {
   currentCode_ = PackedCode();
   selectedCode_.clear();
   selectedDescription_.clear();
+  // No code is selected until the search shows one: nothing to confirm.
+  sourceEdit_->clear();
+  ok_->setEnabled(false);
   clearResults();
   for (QPushButton* link : {previous_, next_}) link->setEnabled(false);
   toolbar_->disableCodeButtons();
   legend_->clearCodes();
   headings_->clear();
+  refreshCommands();
 }
 
 void MBaseDialog::clearResults() {

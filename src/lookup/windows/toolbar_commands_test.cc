@@ -39,6 +39,7 @@
 #include "print/windows/mprint_dlg.h"
 #include "recording_sink.h"
 #include "settings/settings_keys.h"
+#include "ui/qt_message_sink.h"
 #include "ui/text_codec.h"
 #include "updates/testing/update_env.h"
 #include "updates/windows/data_updates_window.h"
@@ -543,6 +544,24 @@ TEST_F(ToolbarCommands, DoubleClickOnTheBackgroundShowsTheVersion) {
   open(4);
   QTest::mouseDClick(dialog.get(), Qt::LeftButton, {}, QPoint(2, 2));
   EXPECT_EQ(sink.texts().back(), "Current version of ZORV is - Version 2013.3.001");
+}
+
+// The boxes of the process open over the lookup window shown, not over nothing.
+TEST_F(ToolbarCommands, MessageBoxesOpenOverTheLookupWindow) {
+  ui::QtMessageSink boxes;
+  open(4);
+  EXPECT_EQ(boxes.owner(), dialog.get());
+  QWidget* boxParent = nullptr;
+  const std::vector<std::string> titles =
+      modalsOpenedBy([&] { QTest::mouseDClick(dialog.get(), Qt::LeftButton, {}, QPoint(2, 2)); },
+                     [&](QDialog& box) {
+                       boxParent = box.parentWidget();
+                       box.reject();
+                     });
+  EXPECT_EQ(titles.size(), 1u);
+  EXPECT_EQ(boxParent, dialog.get());
+  dialog->hide();
+  EXPECT_EQ(boxes.owner(), nullptr);
 }
 
 }  // namespace
