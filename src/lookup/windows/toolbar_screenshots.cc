@@ -15,26 +15,16 @@
 #include "lookup/windows/lookup_commands.h"
 #include "lookup/windows/lookup_dialog.h"
 #include "lookup/windows/lookup_toolbar.h"
-#include "lookup/windows/testing/program_env.h"
+#include "lookup/windows/testing/shot_program.h"
 #include "lookup/windows/viewer_commands.h"
 #include "qt_app_env.h"
 #include "screenshot.h"
-#include "settings/message_sink.h"
 
 namespace {
 
 using kes::lookup::Command;
 using kes::lookup::MBaseDialog;
 using B = kes::lookup::ToolbarButton;
-
-class QuietSink final : public kes::MessageSink {
- public:
-  kes::Answer show(std::string_view text, std::string_view, kes::Buttons, kes::Icon) override {
-    std::fprintf(stderr, "message: %.*s\n", int(text.size()), text.data());
-    return kes::Answer::Ignore;
-  }
-  void requestQuit(int) override {}
-};
 
 bool ok = true;
 
@@ -89,13 +79,8 @@ void key(MBaseDialog& dialog, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt:
 int main(int argc, char** argv) {
   kes::test::prepareQtEnvironment();
   QApplication app(argc, argv);
-  kes::lookup::testing::ProgramEnv env(kes::test::screenshotProgDir());
-  if (!env.ok()) {
-    std::fprintf(stderr, "toolbar_screenshots: no compiled data (run make data)\n");
-    return 1;
-  }
-  QuietSink sink;
-  kes::setMessageSink(&sink);
+  kes::lookup::testing::ShotProgram program("toolbar_screenshots");
+  if (!program.ok()) return 1;
 
   shootLookup(4, "99201", "toolbar-cpt", [](MBaseDialog& d) {
     shootModals("toolbar-notes", [&] { key(d, Qt::Key_F3); });
@@ -122,6 +107,5 @@ int main(int argc, char** argv) {
     shootModals("toolbar-mapping", [&] { d.toolbar().button(B::Mapping)->click(); });
   });
 
-  kes::setMessageSink(nullptr);
   return ok ? 0 : 1;
 }
