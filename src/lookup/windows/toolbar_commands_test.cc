@@ -424,6 +424,18 @@ TEST_F(ToolbarCommands, PreferencesAreTakenOver) {
   });
   EXPECT_EQ(dialog->searchOptions().viewResultsBy, 1);
   EXPECT_EQ(dialog->totalMatches().text(), matches);
+
+  // Another CCI edition is in force at once: a code only the first edition lists has no
+  // unbundles any more.
+  type("27232");
+  ASSERT_TRUE(button(B::Unbundles)->isEnabled());
+  modalsOpenedBy([&] { dialog->commandButton(Command::Preferences)->click(); }, [](QDialog& d) {
+    auto& sheet = static_cast<prefs::PreferencesSheet&>(d);
+    sheet.cciVersion().setCurrentIndex(1);
+    sheet.accept();
+  });
+  EXPECT_FALSE(button(B::Unbundles)->isEnabled());
+  EXPECT_EQ(keyOpens(Qt::Key_F6), "");
 }
 
 // The data-update command through the loopback server: Update stages the packages, the user
