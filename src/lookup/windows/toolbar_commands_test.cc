@@ -32,8 +32,10 @@
 #include "help/windows/help_window.h"
 #include "lookup/windows/lookup_commands.h"
 #include "lookup/windows/lookup_dialog.h"
+#include "lookup/windows/lookup_objects.h"
 #include "lookup/windows/lookup_toolbar.h"
 #include "lookup/windows/testing/program_env.h"
+#include "lookup/windows/user_data_wiring.h"
 #include "lookup/windows/viewer_commands.h"
 #include "prefs/windows/preferences_sheet.h"
 #include "print/windows/mprint_dlg.h"
@@ -46,6 +48,7 @@
 #include "userdata/bookmark_file.h"
 #include "userdata/bookmark_store.h"
 #include "userdata/sticky_note_pair.h"
+#include "userdata/sticky_note_store.h"
 #include "userdata/windows/add_code_dialog.h"
 #include "userdata/windows/bookmark_edit_dialog.h"
 #include "userdata/windows/bookmark_page_widget.h"
@@ -332,6 +335,43 @@ TEST_F(ToolbarCommands, AddedBookmarkAndStickyNoteAreFoundAfterReopening) {
   EXPECT_EQ(bookmark, "99201 Visits");
   // The note of the code opens from the sticky-note button.
   EXPECT_EQ(modalsOpenedBy([&] { button(B::StickyNotes)->click(); }), std::vector<std::string>{"View Personal Sticky Note"});
+}
+
+// The requests of the listing, the legend and the note and bookmark windows reach the windows
+// they name, and a bookmark's Go to Bookmark shows its code.
+TEST_F(ToolbarCommands, NoteAndBookmarkRequestsOpenTheirWindows) {
+  open(4, "99201");
+  LookupObjects& objects = dialog->commands().objects();
+  userdata::StickyNoteStore& personal = objects.stickyNotes()->personal();
+  const std::string first = personal.addNoteToCode("99201", "Payer", "Call the payer first", userdata::kRemovedNote).value();
+  personal.addNoteToCode("99201", "Chart", "Ask for the old chart", userdata::kRemovedNote);
+  objects.bookmarks()->list(userdata::BM_PERSONAL).push_back({"11000", "Debridement", "Surgery"});
+  type("99201");  // the listing and the legend read the notes afresh
+
+  UserDataCommands& userData = dialog->commands().userData();
+  struct Case {
+    const char* request;
+    std::function<void()> send;
+    const char* title;
+  };
+  const Case cases[] = {
+      {"1174 view sticky notes", [&] { emit dialog->tabularList().viewStickyNotesRequested(4); }, "Sticky Notes"},
+      {"1160 the code's notes", [&] { emit dialog->legend().stickyNotesOfCodeRequested(dialog->currentCode()); }, "Sticky Notes"},
+      {"1161 one note", [&] { userData.openStickyNote(QString::fromStdString("99201^" + first + "^0")); },
+       "View Personal Sticky Note"},
+      {"1163 notes window of a code", [&] { userData.openStickyNotesWindow("99201"); }, "Sticky Notes"},
+      {"1175 view bookmarks", [&] { emit dialog->tabularList().viewBookmarksRequested(1); }, "Bookmarks"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(modalsOpenedBy(c.send), std::vector<std::string>{c.title}) << c.request;
+
+  modalsOpenedBy([&] { button(B::Bookmarks)->click(); }, [](QDialog& d) {
+    userdata::BookmarkPageWidget& page = static_cast<userdata::BookmarksWindow&>(d).page(0);
+    page.list().setCurrentIndex(page.list().model()->index(0, 0));
+    page.goToButton().click();
+    if (d.isVisible()) d.reject();
+  });
+  EXPECT_EQ(listedCode(), "11000");
 }
 
 TEST_F(ToolbarCommands, NetworkInstallationShowsAdminAndReadOnlyGlobalBookmarks) {
