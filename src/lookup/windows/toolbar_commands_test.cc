@@ -372,6 +372,10 @@ TEST_F(ToolbarCommands, NoteAndBookmarkRequestsOpenTheirWindows) {
     if (d.isVisible()) d.reject();
   });
   EXPECT_EQ(listedCode(), "11000");
+
+  open(4);  // no code yet: every note, every bookmark
+  EXPECT_EQ(modalsOpenedBy([&] { button(B::StickyNotes)->click(); }), std::vector<std::string>{"Sticky Notes"});
+  EXPECT_EQ(modalsOpenedBy([&] { button(B::Bookmarks)->click(); }), std::vector<std::string>{"Bookmarks"});
 }
 
 TEST_F(ToolbarCommands, NetworkInstallationShowsAdminAndReadOnlyGlobalBookmarks) {
