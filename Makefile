@@ -41,7 +41,7 @@ bench: data
 # PNGs of every window at scale 1 and 2 (build/screenshots/scale1, scale2), off-screen.
 screenshots: data
 	@for scale in 1 2; do \
-	  out=$(BUILD)/screenshots/scale$$scale; mkdir -p $$out; \
+	  out=$(BUILD)/screenshots/scale$$scale; rm -rf $$out; mkdir -p $$out; \
 	  for s in $(BUILD)/shots/*; do \
 	    [ -f "$$s" ] && [ -x "$$s" ] || continue; \
 	    QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=$$scale KES_SCREENSHOT_DIR=$$out "$$s" || exit 1; \
