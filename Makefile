@@ -18,9 +18,15 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# Compiles the public releases into the program's data folder.
+# Compiles the public releases into the program's data folder, unless the folder is newer than
+# the compiler and every source it reads.
+DATA_STAMP := $(PROG)/data/datafiles.manifest
 data: build
-	@$(PROG)/kesdata --sources $(SOURCES) --out $(PROG)/data
+	@if [ -f $(DATA_STAMP) ] && [ -z "$$(find $(PROG)/kesdata $(SOURCES)/ $(ROOT)/tools/kesdata/samples/ -newer $(DATA_STAMP) -print -quit)" ]; then \
+	  echo "Data folder is current: $(PROG)/data"; \
+	else \
+	  $(PROG)/kesdata --sources $(SOURCES) --out $(PROG)/data; \
+	fi
 
 # Registers the lookup server and asks it for an all-codes lookup through the session bus.
 run: data
@@ -35,7 +41,7 @@ bench: data
 # PNGs of every window at scale 1 and 2 (build/screenshots/scale1, scale2), off-screen.
 screenshots: data
 	@for scale in 1 2; do \
-	  out=$(BUILD)/screenshots/scale$$scale; mkdir -p $$out; \
+	  out=$(BUILD)/screenshots/scale$$scale; rm -rf $$out; mkdir -p $$out; \
 	  for s in $(BUILD)/shots/*; do \
 	    [ -f "$$s" ] && [ -x "$$s" ] || continue; \
 	    QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=$$scale KES_SCREENSHOT_DIR=$$out "$$s" || exit 1; \

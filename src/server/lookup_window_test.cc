@@ -257,16 +257,14 @@ TEST_F(LookupWindowTest, TwoCallersWorkInTwoWindowsAtOnce) {
   EXPECT_EQ(pressOk(first).value(0), "99212");
 }
 
-// A confirmation must carry a code: after a search that shows none, OK is still enabled by the
-// code shown before, and the caller would get "confirmed" with an empty code.
-TEST_F(LookupWindowTest, OkWhileNoCodeIsShownRepliesAsCancel) {
+// A confirmation must carry a code: after a search that shows none, OK cannot be pressed.
+TEST_F(LookupWindowTest, NoConfirmationWhileNoCodeIsShown) {
   Lookup lookup = ask("LookupCpt", "99212");
   ASSERT_NE(lookup.window, nullptr);
   lookup.window->searchEdit().setText("99999");  // not in the CPT book
   QTest::keyClick(&lookup.window->searchEdit(), Qt::Key_Return);
   ASSERT_TRUE(lookup.window->chosenCode().isEmpty());
-  if (!lookup.window->okButton().isEnabled()) GTEST_SKIP() << "the window disables OK itself now";
-  EXPECT_EQ(pressOk(lookup), (QVariantList{"99212", "", kCancelled}));
+  EXPECT_FALSE(lookup.window->okButton().isEnabled());
 }
 
 TEST_F(LookupWindowTest, ACallerKilledWhileTheWindowAsksAQuestionEndsBothAndFreesTheWindow) {

@@ -20,6 +20,7 @@ class QtMessageSink final : public MessageSink {
   QtMessageSink& operator=(const QtMessageSink&) = delete;
 
   void setOwner(QWidget* owner) { owner_ = owner; }
+  QWidget* owner() const { return owner_; }
 
   Answer show(std::string_view text, std::string_view caption, Buttons buttons,
               Icon icon) override;

@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "codes/code_types.h"
-#include "display/windows/painted_icon.h"
+#include "ui/painted_icon.h"
 
 namespace kes::display {
 namespace {
@@ -171,7 +171,7 @@ void paintColorIcon(QPainter& p, const QRectF& cell, uint32_t codeType, int icon
 }
 
 QIcon colorIcon(uint32_t codeType, int icon) {
-  return paintedIcon([codeType, icon](QPainter& p, const QRectF& r, bool) { paintColorIcon(p, r, codeType, icon); });
+  return ui::paintedIcon([codeType, icon](QPainter& p, const QRectF& r, bool) { paintColorIcon(p, r, codeType, icon); });
 }
 
 QString colorIconLabel(uint32_t codeType, int icon) { return QString::fromLatin1(glyphOf(codeType, icon).label); }

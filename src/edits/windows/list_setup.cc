@@ -58,9 +58,14 @@ void setupTable(QTreeView& list, QAbstractItemModel* model, const QString& acces
   list.header()->setStretchLastSection(true);
   // Column widths are fitted to the first rows only: long lists open as fast as short ones.
   list.header()->setResizeContentsPrecision(100);
+  // The last column takes what the window gives: fitted to long texts it would push the rows
+  // under a horizontal scroll bar; cut texts show whole in their tooltips.
+  const int lastColumn = static_cast<int>(widths.size()) - 1;
   int column = 0;
   for (int width : widths) {
-    if (width > 0) {
+    if (width > 0 && column == lastColumn) {
+      list.setColumnWidth(column, width);
+    } else if (width > 0) {
       const int fit = std::max(list.header()->sectionSizeHint(column),
                                static_cast<const QAbstractItemView&>(list).sizeHintForColumn(column));
       list.setColumnWidth(column, std::max(width, fit));

@@ -23,7 +23,7 @@ QLineEdit* readOnlyLine(const QString& text, const QString& accessibleName, QWid
 QPlainTextEdit* readOnlyText(const QString& text, const QString& accessibleName, QWidget* parent);
 
 // A list with columns: full-row single selection, no tree decoration, the given column widths
-// (widened to fit their header and rows), the last column stretching.
+// (widened to fit their header and rows), the last column stretching to the window's width.
 void setupTable(QTreeView& list, QAbstractItemModel* model, const QString& accessibleName,
                 std::initializer_list<int> widths);
 

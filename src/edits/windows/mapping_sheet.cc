@@ -44,7 +44,8 @@ MappingSheet::MappingSheet(const PackedCode& icd10Code, QWidget* parent) : Viewe
   });
   kes::ui::restoreActivePage(*tabs(), kes::keys::kSheetIcd10Icd9Mapping);
   selectButton()->setEnabled(false);
-  resize(600, 380);
+  // Wide enough for the usual ICD-9-CM description; longer ones show whole in their tooltips.
+  resize(760, 380);
 }
 
 QTreeView* MappingSheet::list(int page) const {

@@ -14,6 +14,10 @@ CodeHistoryDialog::CodeHistoryDialog(const MCodeHistory& history, QWidget* paren
   setWindowTitle(tr("History"));
   setAccessibleName(tr("Code history"));
   list_->setAccessibleName(tr("Codes selected"));
+  // Long descriptions wrap inside the window rather than running off its right edge.
+  list_->setWordWrap(true);
+  list_->setTextElideMode(Qt::ElideNone);
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   for (const auto& entry : history.entries()) list_->addItem(ui::fromData(MCodeHistory::listText(entry)));
   auto* buttons = new QDialogButtonBox(this);
   ok_ = buttons->addButton(tr("&OK"), QDialogButtonBox::AcceptRole);

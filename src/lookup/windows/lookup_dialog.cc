@@ -1,6 +1,7 @@
 #include "lookup/windows/lookup_dialog.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -24,6 +25,7 @@
 #include "lookup/code_history.h"
 #include "lookup/search_modes.h"
 #include "lookup/windows/code_history_dialog.h"
+#include "lookup/windows/lookup_commands.h"
 #include "lookup/windows/lookup_questions.h"
 #include "lookup/windows/lookup_toolbar.h"
 #include "search/index_search.h"
@@ -37,6 +39,7 @@
 #include "settings/message_sink.h"
 #include "settings/process_state.h"
 #include "settings/settings_keys.h"
+#include "ui/qt_message_sink.h"
 #include "ui/text_codec.h"
 #include "ui/window_placement.h"
 
@@ -45,6 +48,7 @@ namespace {
 
 constexpr std::string_view kNoDescription = "<No description available>";
 constexpr int kResultCap = 1000;
+constexpr int kAllCodesMode = 10;  // "All Codes Search"
 
 // The check boxes of the type filter, in their order in the window.
 struct FilterBox {
@@ -127,6 +131,7 @@ MBaseDialog::MBaseDialog(int mode, QWidget* parent)
   }
   setSizeGripEnabled(true);
   buildWindow();
+  lookupCommands_ = std::make_unique<LookupCommands>(*this);
 }
 
 MBaseDialog::~MBaseDialog() = default;
@@ -318,6 +323,24 @@ void MBaseDialog::setCommandHandler(Command command, std::function<void()> run) 
   refreshCommands();
 }
 
+void MBaseDialog::setStickyNotes(kes::display::StickyNoteLookup notes) {
+  stickyNotes_ = notes;
+  tabular_->model().setStickyNotes(std::move(notes));
+}
+
+void MBaseDialog::takeOverOptions(const SearchOptions& options) {
+  const bool maskChanged = options.defaultSearchAll != options_.defaultSearchAll;
+  const bool orderChanged = options.viewResultsBy != options_.viewResultsBy;
+  options_ = options;
+  if (maskChanged && mode_ == kAllCodesMode) {
+    clearResults();
+  } else if (orderChanged) {
+    showResultsOrdered(options_.viewResultsBy == 1);
+  }
+  refreshToolbar();
+  refreshCommands();
+}
+
 QCheckBox* MBaseDialog::filterBox(uint32_t codeType) const {
   auto it = filterBoxes_.find(codeType);
   return it == filterBoxes_.end() ? nullptr : it->second;
@@ -330,15 +353,40 @@ QPushButton* MBaseDialog::commandButton(Command command) const {
 
 void MBaseDialog::setInitialText(const QString& text) { initialText_ = text; }
 
+namespace {
+
+// The process's message boxes open over the lookup window the user works in, not in the
+// middle of the screen behind it.
+void placeMessageBoxesOver(QWidget* window, bool own) {
+  auto* boxes = dynamic_cast<ui::QtMessageSink*>(&messages());
+  if (!boxes) return;
+  if (own) boxes->setOwner(window);
+  else if (boxes->owner() == window) boxes->setOwner(nullptr);
+}
+
+}  // namespace
+
 void MBaseDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  placeMessageBoxesOver(this, true);
   if (!initialised_) {
     initialised_ = true;
     initialise();
   }
 }
 
+void MBaseDialog::hideEvent(QHideEvent* event) {
+  placeMessageBoxesOver(this, false);
+  QDialog::hideEvent(event);
+}
+
+void MBaseDialog::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) placeMessageBoxesOver(this, true);
+}
+
 void MBaseDialog::initialise() {
+  lookupCommands_->initialise();
   const SearchMode* m = searchMode(mode_);
   if (m) {
     setWindowTitle(ui::fromData(m->title));
@@ -490,14 +538,23 @@ void MBaseDialog::clearForSearch() {
   currentCode_ = PackedCode();
   selectedCode_.clear();
   selectedDescription_.clear();
+  // No code is selected until the search shows one: nothing to confirm.
+  sourceEdit_->clear();
+  ok_->setEnabled(false);
+  clearResults();
+  for (QPushButton* link : {previous_, next_}) link->setEnabled(false);
+  toolbar_->disableCodeButtons();
+  legend_->clearCodes();
+  headings_->clear();
+  refreshCommands();
+}
+
+void MBaseDialog::clearResults() {
   tree_->showTree(nullptr);
   results_.setResults({});
   totalMatches_->setText(QStringLiteral("0"));
   for (auto& [type, box] : filterBoxes_) box->setEnabled(false);
-  for (QPushButton* link : {revert_, narrow_, indexLink_, previous_, next_}) link->setEnabled(false);
-  toolbar_->disableCodeButtons();
-  legend_->clearCodes();
-  headings_->clear();
+  for (QPushButton* link : {revert_, narrow_, indexLink_}) link->setEnabled(false);
   indexHitTypes_ = 0;
 }
 
@@ -510,6 +567,13 @@ void MBaseDialog::changeResults(const std::function<void()>& change) {
   tree_->showTree(nullptr);
   change();
   showTree();
+}
+
+void MBaseDialog::showResultsOrdered(bool sorted) {
+  changeResults([&] {
+    results_.setSortedView(sorted);
+    results_.filterData(results_.currentMask());
+  });
 }
 
 void MBaseDialog::refreshAfterFilter() {
@@ -545,7 +609,7 @@ void MBaseDialog::selectLine(int row) {
   const PackedCode code = tabular_->codeAtLine(row);
   if (!code.IsValid()) return;
   currentCode_ = code;
-  legend_->showColorCodes(code, tabular_->selectedHeader(), false);
+  legend_->showColorCodes(code, tabular_->selectedHeader(), stickyNotes_ && stickyNotes_(code).has_value());
   headings_->showHeadings(tabular_->listing().headings());  // the section of the line
   selectedCode_ = code.ToText();
   selectedDescription_ = GetDescription(code);
@@ -625,10 +689,7 @@ void MBaseDialog::showViewMenu() {
   menu.setAccessibleName(tr("View"));
   tree_->fillViewMenu(menu, options_.viewResultsBy == 1, [this](bool sorted) {
     options_.viewResultsBy = sorted ? 1 : 0;
-    changeResults([&] {
-      results_.setSortedView(sorted);
-      results_.filterData(results_.currentMask());
-    });
+    showResultsOrdered(sorted);
   });
   menu.exec(view_->mapToGlobal(QPoint(0, view_->height())));
 }
@@ -656,6 +717,16 @@ void MBaseDialog::accept() {
 void MBaseDialog::reject() {
   savePlacement();
   QDialog::reject();
+}
+
+void MBaseDialog::keyPressEvent(QKeyEvent* event) {
+  // Enter belongs to the search edit. QDialog would press the default button of any window
+  // this dialog owns, and close an open modifier window.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void MBaseDialog::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -12,6 +12,7 @@
 
 #include "codes/packed_code.h"
 #include "display/deleted_codes.h"
+#include "display/windows/tabular_list_model.h"
 #include "lookup/search_text.h"
 #include "lookup/toolbar_rules.h"
 #include "search/result_tree.h"
@@ -36,6 +37,7 @@ class TabularHeader;
 
 namespace kes::lookup {
 
+class LookupCommands;
 class LookupToolbar;
 
 class MBaseDialog final : public QDialog {
@@ -62,6 +64,15 @@ class MBaseDialog final : public QDialog {
   void setToolbarHandler(ToolbarButton button, std::function<void()> open,
                          std::function<bool(const PackedCode&)> available = {});
   void setCommandHandler(Command command, std::function<void()> run);
+  // Where the listing and the legend find the current user's sticky note of a code.
+  void setStickyNotes(kes::display::StickyNoteLookup notes);
+  // The viewers and commands of the toolbar and the bottom row, and what they hold.
+  LookupCommands& commands() const { return *lookupCommands_; }
+
+  // The search options; the Preferences sheet's values are taken over (a changed all-codes
+  // mask clears the results in the all-codes mode) and the toolbar is refreshed.
+  const SearchOptions& searchOptions() const { return options_; }
+  void takeOverOptions(const SearchOptions& options);
 
   // State for the viewers and for tests.
   int mode() const { return mode_; }
@@ -113,6 +124,9 @@ class MBaseDialog final : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
@@ -126,9 +140,12 @@ class MBaseDialog final : public QDialog {
   void searchCode(const std::string& text, int format, const PackedCode& code);
   void wordSearch(const std::string& text);
   void clearForSearch();
+  void clearResults();
   void showTree();
   // Changes the result tree with the view detached from it, then shows it again.
   void changeResults(const std::function<void()>& change);
+  // Alphanumeric (sorted) or weighted order of the results.
+  void showResultsOrdered(bool sorted);
   void refreshAfterFilter();
   void filterChanged();
   void treeItemChosen();
@@ -175,6 +192,9 @@ class MBaseDialog final : public QDialog {
   QPushButton *ok_ = nullptr, *view_ = nullptr;
   std::map<Command, QPushButton*> commands_;
   std::map<Command, std::function<void()>> commandHandlers_;
+  kes::display::StickyNoteLookup stickyNotes_;
+  // Last: its commands go before the windows they open.
+  std::unique_ptr<LookupCommands> lookupCommands_;
 };
 
 }  // namespace kes::lookup

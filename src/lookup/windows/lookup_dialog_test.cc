@@ -131,6 +131,13 @@ TEST_F(LookupWindow, TypedCodeIsShownAndHandedBackOnOk) {
   EXPECT_TRUE(dialog->sourceEdit().text().startsWith("99201 - "));
   ASSERT_TRUE(dialog->okButton().isEnabled());
   EXPECT_TRUE(dialog->tabularList().hasFocus());
+  // A search that shows no code leaves nothing to confirm: the code shown before is gone.
+  for (const char* nothingShown : {"99999", "45.13"}) {
+    type(nothingShown);  // not in the CPT book; an ICD-9-CM procedure code
+    EXPECT_FALSE(dialog->okButton().isEnabled()) << nothingShown;
+    EXPECT_TRUE(dialog->sourceEdit().text().isEmpty()) << nothingShown;
+    type("99201");
+  }
   dialog->okButton().click();
   EXPECT_EQ(dialog->result(), QDialog::Accepted);
   EXPECT_EQ(dialog->chosenCode(), "99201");
@@ -373,7 +380,6 @@ TEST_F(LookupWindow, CopyLegendAndColourCodeLists) {
 
   QToolButton* legend = dialog->toolbar().button(ToolbarButton::Legend);
   ASSERT_TRUE(legend->isEnabled());
-  EXPECT_FALSE(dialog->toolbar().button(ToolbarButton::Notes)->isEnabled());  // no notes viewer yet
   Modal modal;
   whenModal(modal, closeModal);
   legend->click();

@@ -16,7 +16,7 @@
 #include "lookup/windows/code_history_dialog.h"
 #include "lookup/windows/lookup_demo.h"
 #include "lookup/windows/lookup_dialog.h"
-#include "lookup/windows/testing/program_env.h"
+#include "lookup/windows/testing/shot_program.h"
 #include "qt_app_env.h"
 #include "screenshot.h"
 #include "search/index_search.h"
@@ -24,7 +24,6 @@
 #include "search/windows/index_results_sheet.h"
 #include "search/windows/narrow_sheet.h"
 #include "search/windows/spell_check_dialog.h"
-#include "settings/message_sink.h"
 #include "settings/process_state.h"
 
 namespace {
@@ -42,15 +41,6 @@ constexpr ModeShot kModes[] = {
     {7, "fracture of femur"},        {8, "E11.621"},          {9, "congestive heart failure"},
     {10, "diabetes with foot ulcer"}};
 
-class QuietSink final : public kes::MessageSink {
- public:
-  kes::Answer show(std::string_view text, std::string_view, kes::Buttons, kes::Icon) override {
-    std::fprintf(stderr, "message: %.*s\n", int(text.size()), text.data());
-    return kes::Answer::Ignore;
-  }
-  void requestQuit(int) override {}
-};
-
 bool shotOfMode(const ModeShot& shot) {
   MBaseDialog dialog(shot.mode);
   dialog.show();
@@ -67,13 +57,8 @@ bool shotOfMode(const ModeShot& shot) {
 int main(int argc, char** argv) {
   kes::test::prepareQtEnvironment();
   QApplication app(argc, argv);
-  kes::lookup::testing::ProgramEnv env(kes::test::screenshotProgDir());
-  if (!env.ok()) {
-    std::fprintf(stderr, "lookup_screenshots: no compiled data (run make data)\n");
-    return 1;
-  }
-  QuietSink sink;
-  kes::setMessageSink(&sink);
+  kes::lookup::testing::ShotProgram program("lookup_screenshots");
+  if (!program.ok()) return 1;
   bool ok = true;
   for (const auto& shot : kModes) ok = shotOfMode(shot) && ok;
 
@@ -125,6 +110,5 @@ int main(int argc, char** argv) {
     kes::lookup::CodeHistoryDialog history(kes::lookup::codeHistory(), &dialog);
     ok = kes::test::saveScreenshot(history, "history") && ok;
   }
-  kes::setMessageSink(nullptr);
   return ok ? 0 : 1;
 }

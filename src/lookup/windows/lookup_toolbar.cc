@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "display/windows/color_icons.h"
-#include "display/windows/painted_icon.h"
+#include "ui/painted_icon.h"
 #include "lookup/toolbar_rules.h"
 #include "ui/text_codec.h"
 
@@ -173,7 +173,7 @@ LookupToolbar::LookupToolbar(int mode, QWidget* parent) : QWidget(parent), shown
   setAccessibleName(tr("Toolbar"));
   for (B id : shown_) {
     auto* b = new QToolButton(this);
-    b->setIcon(kes::display::paintedIcon([id](QPainter& p, const QRectF& r, bool) { paintButton(id, p, r); }));
+    b->setIcon(kes::ui::paintedIcon([id](QPainter& p, const QRectF& r, bool) { paintButton(id, p, r); }));
     b->setIconSize(QSize(22, 22));
     b->setAutoRaise(true);
     b->setToolTip(ui::fromData(toolbarTooltip(id)));

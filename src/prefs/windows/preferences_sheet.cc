@@ -14,6 +14,7 @@
 
 #include "help/windows/help_window.h"
 #include "settings/settings_keys.h"
+#include "ui/dialog_buttons.h"
 #include "ui/text_codec.h"
 #include "ui/window_placement.h"
 
@@ -60,14 +61,7 @@ PreferencesSheet::PreferencesSheet(const PreferenceValues& values, int mode, Cci
   }
   ui::restoreActivePage(*tabs_, keys::kSheetPreference);
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel |
-                                       QDialogButtonBox::Help);
-  buttons->button(QDialogButtonBox::Ok)->setText(tr("&OK"));
-  buttons->button(QDialogButtonBox::Cancel)->setText(tr("&Cancel"));
-  buttons->button(QDialogButtonBox::Help)->setText(tr("&Help"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  connect(buttons, &QDialogButtonBox::helpRequested, this, &PreferencesSheet::help);
+  QDialogButtonBox* buttons = ui::makeDialogButtons(this, [this] { help(); });
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(tabs_, 1);

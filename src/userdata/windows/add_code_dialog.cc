@@ -1,16 +1,18 @@
 #include "userdata/windows/add_code_dialog.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include "help/windows/help_window.h"
 #include "settings/settings_keys.h"
+#include "ui/dialog_buttons.h"
 #include "ui/window_placement.h"
 #include "userdata/bookmark_store.h"
-#include "userdata/windows/sheet_buttons.h"
 
 namespace kes::userdata {
 
@@ -47,7 +49,7 @@ AddCodeDialog::AddCodeDialog(const QString& code, const QString& description, QW
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(group);
-  layout->addWidget(makeSheetButtons(this, kHelpTopic));
+  layout->addWidget(ui::makeDialogButtons(this, [this] { help::showHelpTopic(this, kHelpTopic); }));
   resize(400, sizeHint().height());
   bookmarks_->setFocus();
 }

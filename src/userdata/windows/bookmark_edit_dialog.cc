@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "ui/dialog_buttons.h"
 #include "ui/text_codec.h"
 #include "ui/window_placement.h"
 #include "userdata/bookmark_categories.h"
@@ -44,11 +45,7 @@ BookmarkEditDialog::BookmarkEditDialog(const BookmarkEditRequest& request, QWidg
   category_->lineEdit()->setMaxLength(static_cast<int>(kBookmarkCategoryWidth));
   category_->setCurrentText(ui::fromData(request.category));
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-  buttons->button(QDialogButtonBox::Ok)->setText(tr("&OK"));
-  buttons->button(QDialogButtonBox::Cancel)->setText(tr("&Cancel"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = ui::makeDialogButtons(this);
 
   auto* form = new QFormLayout(this);
   form->addRow(tr("Code:"), code_);

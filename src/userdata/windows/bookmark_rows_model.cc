@@ -1,7 +1,8 @@
 #include "userdata/windows/bookmark_rows_model.h"
 
+#include "ui/painted_icon.h"
 #include "ui/text_codec.h"
-#include "userdata/windows/vector_icon.h"
+#include "userdata/windows/other_list_marker.h"
 
 namespace kes::userdata {
 
@@ -9,7 +10,7 @@ BookmarkRowsModel::BookmarkRowsModel(const BookmarkPage& page, QObject* parent)
     : QAbstractTableModel(parent),
       page_(page),
       marker_(otherListMarker()),
-      noMarker_(vectorIcon([](QPainter&, const QRectF&) {})) {}
+      noMarker_(ui::paintedIcon([](QPainter&, const QRectF&, bool) {})) {}
 
 int BookmarkRowsModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(page_.rows().size());

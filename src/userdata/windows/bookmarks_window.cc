@@ -1,12 +1,14 @@
 #include "userdata/windows/bookmarks_window.h"
 
+#include <QDialogButtonBox>
 #include <QTabWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "help/windows/help_window.h"
+#include "ui/dialog_buttons.h"
 #include "userdata/windows/bookmark_edit_dialog.h"
 #include "userdata/windows/bookmark_page_widget.h"
-#include "userdata/windows/sheet_buttons.h"
 
 namespace kes::userdata {
 
@@ -35,7 +37,7 @@ BookmarksWindow::BookmarksWindow(MBookMark& store, bool network, const PackedCod
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(tabs_, 1);
-  layout->addWidget(makeSheetButtons(this, kHelpTopic));
+  layout->addWidget(ui::makeDialogButtons(this, [this] { help::showHelpTopic(this, kHelpTopic); }));
   resize(600, 400);
   pages_.at(static_cast<size_t>(tabs_->currentIndex()))->list().setFocus();
 }

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "help/windows/help_window.h"
+#include "ui/dialog_buttons.h"
 #include "ui/text_codec.h"
 
 namespace kes::userdata {
@@ -94,15 +95,8 @@ StickyNoteWindow::StickyNoteWindow(StickyNoteStore& store, const std::string& co
   columns->addLayout(right, 1);
 
   stickyNotes_ = new QPushButton(tr("&Sticky Notes"));
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel |
-                                       QDialogButtonBox::Help);
-  buttons->button(QDialogButtonBox::Ok)->setText(tr("&OK"));
-  buttons->button(QDialogButtonBox::Cancel)->setText(tr("&Cancel"));
-  buttons->button(QDialogButtonBox::Help)->setText(tr("&Help"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  connect(buttons, &QDialogButtonBox::helpRequested, this,
-          [this] { help::showHelpTopic(this, kHelpTopic); });
+  QDialogButtonBox* buttons =
+      ui::makeDialogButtons(this, [this] { help::showHelpTopic(this, kHelpTopic); });
   auto* foot = new QHBoxLayout;
   foot->addWidget(stickyNotes_);
   foot->addWidget(buttons, 1);

@@ -1,11 +1,12 @@
 #include "userdata/windows/sticky_notes_window.h"
 
+#include <QDialogButtonBox>
 #include <QTabWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 #include "help/windows/help_window.h"
-#include "userdata/windows/sheet_buttons.h"
+#include "ui/dialog_buttons.h"
 #include "userdata/windows/sticky_note_page_widget.h"
 
 namespace kes::userdata {
@@ -43,7 +44,7 @@ StickyNotesWindow::StickyNotesWindow(StickyNotePair& notes, bool network, int pa
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(tabs_, 1);
-  layout->addWidget(makeSheetButtons(this, kHelpTopic));
+  layout->addWidget(ui::makeDialogButtons(this, [this] { help::showHelpTopic(this, kHelpTopic); }));
   resize(720, 420);
   pages_.at(static_cast<size_t>(tabs_->currentIndex()))->list().setFocus();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "pipeline/report.h"
+#include "sources/icd9cm/description_releases_for_tests.h"
 
 namespace kesdata {
 namespace {
@@ -46,15 +47,6 @@ TEST(CmsDescriptionsTest, ParsesLinesAndReportsMalformedOnes) {
   EXPECT_EQ(report.rejections()[0], "CMS32_DESC_LONG_DX.txt:4: not a code followed by its description");
   EXPECT_EQ(report.rejections()[1], "CMS32_DESC_LONG_DX.txt:5: not a code followed by its description");
   EXPECT_EQ(report.rejections()[2], "CMS32_DESC_LONG_DX.txt:6: code listed twice: 001.0");
-}
-
-Icd9Descriptions release(std::vector<std::pair<std::string, std::string>> codes) {
-  Icd9Descriptions d;
-  for (auto& [code, text] : codes) {
-    d.order.push_back(code);
-    d.text[code] = text;
-  }
-  return d;
 }
 
 TEST(CmsDescriptionsTest, OnlyTheFinalReleaseMarksChanges) {

@@ -6,20 +6,12 @@
 #include <set>
 
 #include "pipeline/report.h"
+#include "sources/icd9cm/description_releases_for_tests.h"
 
 namespace kesdata {
 namespace {
 
 using namespace icd9flags;
-
-Icd9Descriptions release(std::vector<std::pair<std::string, std::string>> codes) {
-  Icd9Descriptions d;
-  for (auto& [code, text] : codes) {
-    d.order.push_back(code);
-    d.text[code] = text;
-  }
-  return d;
-}
 
 const kes::store::ListingLine* lineOf(const kes::store::TabularSet& set, const std::string& code) {
   for (const auto& h : set.headings)

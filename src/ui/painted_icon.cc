@@ -1,10 +1,10 @@
-#include "display/windows/painted_icon.h"
+#include "ui/painted_icon.h"
 
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
 
-namespace kes::display {
+namespace kes::ui {
 namespace {
 
 class PaintedIconEngine final : public QIconEngine {
@@ -44,4 +44,4 @@ class PaintedIconEngine final : public QIconEngine {
 
 QIcon paintedIcon(IconPainter paint) { return QIcon(new PaintedIconEngine(std::move(paint))); }
 
-}  // namespace kes::display
+}  // namespace kes::ui

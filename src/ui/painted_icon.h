@@ -8,10 +8,10 @@
 
 class QPainter;
 
-namespace kes::display {
+namespace kes::ui {
 
 using IconPainter = std::function<void(QPainter& painter, const QRectF& rect, bool enabled)>;
 
 QIcon paintedIcon(IconPainter paint);
 
-}  // namespace kes::display
+}  // namespace kes::ui
