@@ -15,6 +15,8 @@
 #include "search/cached_catalog.h"
 #include "search/code_ranges.h"
 #include "search/description_cache.h"
+#include "search/line_tree.h"
+#include "search/search_file.h"
 #include "search/search_tree.h"
 #include "search/word_search.h"
 
@@ -80,6 +82,47 @@ void Grouping(benchmark::State& state, uint32_t mask, std::vector<std::string> q
   state.counters["lines"] = static_cast<double>(lineCount) / static_cast<double>(micros.size());
 }
 
+// The same codes grouped over code numbers (the search file), as the word search groups them.
+void GroupingOverNumbers(benchmark::State& state, uint32_t mask, std::vector<std::string> queries) {
+  const auto ranked = rankedCodes(mask, queries);
+  const std::string dir = kProgDir + "data/";
+  WordIndex index;
+  index.load(readDataFile(dir + "searchresults.idx"));
+  SearchFile file(dir, index.size(), searchFileBinding(dir));
+  if (ranked.empty() || !file.usable()) {
+    state.SkipWithError("no search file or no codes");
+    return;
+  }
+  std::vector<std::vector<uint32_t>> numbers;
+  for (const auto& codes : ranked) {
+    numbers.emplace_back();
+    for (const PackedCode& c : codes) numbers.back().push_back(static_cast<uint32_t>(file.numberOf(c)));
+  }
+  LineTree tree(file);
+  LineArena arena;
+  std::vector<std::string_view> lines;
+  std::vector<double> micros, addMicros;
+  size_t q = 0, lineCount = 0;
+  for (auto _ : state) {
+    const auto& codes = numbers[q++ % numbers.size()];
+    auto start = Clock::now();
+    tree.clear();
+    for (uint32_t n : codes) benchmark::DoNotOptimize(tree.add(n));
+    auto added = Clock::now();
+    lines.clear();
+    arena.clear();
+    tree.list(lines, arena);
+    micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    addMicros.push_back(std::chrono::duration<double, std::micro>(added - start).count());
+    lineCount += lines.size();
+  }
+  std::sort(micros.begin(), micros.end());
+  std::sort(addMicros.begin(), addMicros.end());
+  state.counters["p50_us"] = micros[micros.size() / 2];
+  state.counters["add_p50_us"] = addMicros[addMicros.size() / 2];
+  state.counters["lines"] = static_cast<double>(lineCount) / static_cast<double>(micros.size());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -96,6 +139,11 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("Grouping/icd10", Grouping, 16u, common)->Iterations(2000);
   benchmark::RegisterBenchmark("Grouping/icd9", Grouping, 1u, common)->Iterations(2000);
   benchmark::RegisterBenchmark("Grouping/cpt_hcpcs", Grouping, 12u, procedures)->Iterations(2000);
+  benchmark::RegisterBenchmark("GroupingOverNumbers/all_books", GroupingOverNumbers, 31u, common)->Iterations(2000);
+  benchmark::RegisterBenchmark("GroupingOverNumbers/icd10", GroupingOverNumbers, 16u, common)->Iterations(2000);
+  benchmark::RegisterBenchmark("GroupingOverNumbers/icd9", GroupingOverNumbers, 1u, common)->Iterations(2000);
+  benchmark::RegisterBenchmark("GroupingOverNumbers/cpt_hcpcs", GroupingOverNumbers, 12u, procedures)
+      ->Iterations(2000);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

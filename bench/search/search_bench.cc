@@ -1,11 +1,14 @@
 // Search latency on the full data of KES_TEST_PROG_DIR, against SQLite FTS5 (bm25, top 1000)
-// over the same description texts; index searches, the spelling check, and the memory that
-// the engines of one lookup window take. Skips when the data is not there.
+// over the same description texts, in the same run; index searches, the spelling check, and
+// the memory that the engines of one lookup window take. Skips when the data is not there.
+// Counters: p50/p90/p99 in microseconds of processor time; WordSearch's lost_results counts
+// codes FTS5 matches that the word search does not find (must be 0).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -54,8 +57,18 @@ World* world = nullptr;
 void report(benchmark::State& state, std::vector<double>& micros) {
   std::sort(micros.begin(), micros.end());
   if (micros.empty()) return;
-  state.counters["p50_us"] = micros[micros.size() / 2];
-  state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
+  auto at = [&](size_t percent) { return micros[std::min(micros.size() - 1, micros.size() * percent / 100)]; };
+  state.counters["p50_us"] = at(50);
+  state.counters["p90_us"] = at(90);
+  state.counters["p99_us"] = at(99);
+}
+
+// The thread's processor time in microseconds: the machine is shared, and time spent waiting
+// for a processor is no one's search.
+double cpuMicros() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
 }
 
 template <typename F>
@@ -63,30 +76,11 @@ void timed(benchmark::State& state, const std::vector<std::string>& queries, F r
   std::vector<double> micros;
   size_t q = 0;
   for (auto _ : state) {
-    auto start = Clock::now();
+    const double start = cpuMicros();
     run(queries[q++ % queries.size()]);
-    micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    micros.push_back(cpuMicros() - start);
   }
   report(state, micros);
-}
-
-// Ranking and the grouped result lines of the 1000 best codes, as the lookup window asks.
-void WordSearch(benchmark::State& state) {
-  DoSearchResults engine;
-  timed(state, kQueries[static_cast<size_t>(state.range(0))], [&](const std::string& query) {
-    std::string text = query;
-    std::vector<std::string> lines;
-    benchmark::DoNotOptimize(engine.search(31, text, lines, 1000));
-  });
-}
-
-// The ranking alone: the 1000 best codes in order, what the FTS5 query below answers.
-void WordSearchRanking(benchmark::State& state) {
-  DoSearchResults engine;
-  timed(state, kQueries[static_cast<size_t>(state.range(0))], [&](const std::string& query) {
-    std::string text = query;
-    benchmark::DoNotOptimize(engine.rank(31, text, 1000));
-  });
 }
 
 // SQLite FTS5 over the descriptions of every code the word index holds.
@@ -105,22 +99,25 @@ class Fts {
     }
     sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db_, "INSERT INTO docs(body) VALUES (?)", -1, &insert, nullptr);
+    sqlite3_prepare_v2(db_, "INSERT INTO docs(rowid, body) VALUES (?, ?)", -1, &insert, nullptr);
     for (const auto& b : codes) {
       auto record = kes::search::storeCatalog().descriptionRecord(PackedCode(b));
       if (!record) continue;
-      sqlite3_bind_text(insert, 1, record->c_str(), static_cast<int>(record->size()), SQLITE_TRANSIENT);
+      sqlite3_bind_int64(insert, 1, static_cast<sqlite3_int64>(codes_.size()));
+      sqlite3_bind_text(insert, 2, record->c_str(), static_cast<int>(record->size()), SQLITE_TRANSIENT);
       sqlite3_step(insert);
       sqlite3_reset(insert);
-      ++documents_;
+      codes_.push_back(PackedCode(b));
     }
     sqlite3_finalize(insert);
     sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_prepare_v2(db_, "SELECT rowid FROM docs WHERE docs MATCH ? ORDER BY bm25(docs) LIMIT 1000", -1,
                        &query_, nullptr);
+    sqlite3_prepare_v2(db_, "SELECT rowid FROM docs WHERE docs MATCH ?", -1, &all_, nullptr);
   }
   ~Fts() {
     sqlite3_finalize(query_);
+    sqlite3_finalize(all_);
     sqlite3_close(db_);
   }
   int run(const std::string& text) {
@@ -130,19 +127,77 @@ class Fts {
     sqlite3_reset(query_);
     return rows;
   }
-  size_t documents() const { return documents_; }
+  // Every code whose description matches.
+  std::vector<PackedCode> matches(const std::string& text) {
+    std::vector<PackedCode> found;
+    sqlite3_bind_text(all_, 1, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    while (sqlite3_step(all_) == SQLITE_ROW) found.push_back(codes_[static_cast<size_t>(sqlite3_column_int64(all_, 0))]);
+    sqlite3_reset(all_);
+    return found;
+  }
+  size_t documents() const { return codes_.size(); }
 
  private:
   sqlite3* db_ = nullptr;
   sqlite3_stmt* query_ = nullptr;
-  size_t documents_ = 0;
+  sqlite3_stmt* all_ = nullptr;
+  std::vector<PackedCode> codes_;  // by rowid
 };
 
+Fts& fts() {
+  static Fts instance;
+  return instance;
+}
+
+// Codes FTS5 matches that the word search (all its codes, before any cap) does not find.
+size_t lostResults(DoSearchResults& engine, const std::vector<std::string>& queries) {
+  size_t lost = 0;
+  for (const std::string& query : queries) {
+    std::string text = query;
+    engine.rank(31, text, SIZE_MAX);
+    std::set<std::array<uint8_t, 6>> found;
+    for (const auto& h : engine.results()) found.insert(h.code.bytes());
+    for (const PackedCode& c : fts().matches(query)) lost += !found.count(c.bytes());
+  }
+  return lost;
+}
+
+// The grouped result lines of the 1000 best codes, as the lookup window gets them (views).
+void WordSearch(benchmark::State& state) {
+  DoSearchResults engine;
+  const auto& queries = kQueries[static_cast<size_t>(state.range(0))];
+  std::vector<std::string_view> lines;
+  timed(state, queries, [&](const std::string& query) {
+    std::string text = query;
+    lines.clear();
+    benchmark::DoNotOptimize(engine.searchLines(31, text, lines, 1000));
+  });
+  state.counters["lost_results"] = static_cast<double>(lostResults(engine, queries));
+}
+
+// The same lines as strings (the interface that builds one string per line).
+void WordSearchStrings(benchmark::State& state) {
+  DoSearchResults engine;
+  timed(state, kQueries[static_cast<size_t>(state.range(0))], [&](const std::string& query) {
+    std::string text = query;
+    std::vector<std::string> lines;
+    benchmark::DoNotOptimize(engine.search(31, text, lines, 1000));
+  });
+}
+
+// The ranking alone: the 1000 best codes in order, what the FTS5 query below answers.
+void WordSearchRanking(benchmark::State& state) {
+  DoSearchResults engine;
+  timed(state, kQueries[static_cast<size_t>(state.range(0))], [&](const std::string& query) {
+    std::string text = query;
+    benchmark::DoNotOptimize(engine.rank(31, text, 1000));
+  });
+}
+
 void Fts5Bm25(benchmark::State& state) {
-  static Fts fts;
-  state.counters["documents"] = static_cast<double>(fts.documents());
+  state.counters["documents"] = static_cast<double>(fts().documents());
   timed(state, kQueries[static_cast<size_t>(state.range(0))],
-        [&](const std::string& query) { benchmark::DoNotOptimize(fts.run(query)); });
+        [&](const std::string& query) { benchmark::DoNotOptimize(fts().run(query)); });
 }
 
 void IndexSearch(benchmark::State& state) {
@@ -171,7 +226,8 @@ void LookupWindowMemory(benchmark::State& state) {
   for (auto _ : state) {
     DoSearchResults words;
     std::string text = "fracture femur";  // the first search maps the word-search files
-    benchmark::DoNotOptimize(words.rank(31, text, 1000));
+    std::vector<std::string_view> lines;
+    benchmark::DoNotOptimize(words.searchLines(31, text, lines, 1000));
     CIFSearch index;
     index.loadIcdIndexes();
     const auto& spelling = kes::search::programSpellingFile();
@@ -194,6 +250,9 @@ int main(int argc, char** argv) {
   for (int terms : {0, 1, 2}) {
     const std::string suffix = std::to_string(terms == 2 ? 4 : terms + 1) + "_terms";
     benchmark::RegisterBenchmark(("WordSearch/" + suffix).c_str(), WordSearch)->Arg(terms)->Iterations(2000);
+    benchmark::RegisterBenchmark(("WordSearchStrings/" + suffix).c_str(), WordSearchStrings)
+        ->Arg(terms)
+        ->Iterations(2000);
     benchmark::RegisterBenchmark(("WordSearchRanking/" + suffix).c_str(), WordSearchRanking)
         ->Arg(terms)
         ->Iterations(2000);

@@ -1,36 +1,65 @@
 // The word-search files: word index, hit records, synonym and root-family block lists, ranges,
-// and the code numbers and term counts made from them. The ranking over the numbers must
-// answer exactly as the general merge does; damaged numbers must not crash.
+// and the search file made from them. Over the search file (with and without term lists) a
+// search must find what the general merge finds, with the same weights, wherever the word
+// index holds every hit (it does here: at most 2000 per word, each code once); a damaged
+// search file must not crash.
+#include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "fuzz_support.h"
-#include "search/term_counts.h"
-#include "search/word_ids.h"
+#include "search/search_file.h"
+#include "search/search_file_maker.h"
+#include "search/word_index.h"
 #include "search/word_search.h"
 
 using namespace kes::search;
 
 namespace {
 
-const char* const kQueries[] = {"fracture femur", "a", "0 b c", "zz", "b a", "c a b d"};
+const char* const kQueries[] = {"fracture femur", "a", "0 b c", "zz", "b a", "c a b d", "a-b c"};
 
-std::vector<std::vector<Hit>> rankAll(DoSearchResults& engine) {
-  std::vector<std::vector<Hit>> all;
+struct Answer {
+  int result = 0;
+  std::vector<std::pair<std::string, int32_t>> ranked;  // code text and weight, in order
+  std::vector<std::string> lines;
+};
+
+std::vector<Answer> searchAll(DoSearchResults& engine) {
+  std::vector<Answer> all;
   for (const char* q : kQueries) {
+    Answer a;
     std::string text = q;
-    engine.rank(255, text, 50);
-    all.emplace_back(engine.results().begin(), engine.results().begin() + std::min<size_t>(engine.results().size(), 50));
+    a.result = engine.search(255, text, a.lines, 50);
+    text = q;
+    engine.rank(255, text, SIZE_MAX);
+    for (const Hit& h : engine.results()) a.ranked.emplace_back(h.code.ToText(), h.weight);
+    all.push_back(std::move(a));
   }
   return all;
 }
 
-bool same(const std::vector<std::vector<Hit>>& a, const std::vector<std::vector<Hit>>& b) {
-  for (size_t q = 0; q < a.size(); ++q) {
-    if (a[q].size() != b[q].size()) return false;
-    for (size_t k = 0; k < a[q].size(); ++k)
-      if (!(a[q][k].code == b[q][k].code) || a[q][k].weight != b[q][k].weight) return false;
+// Whether no word names a code twice (the search file keeps one hit per code and word).
+bool codesOncePerWord(const std::string& dir) {
+  WordIndex index;
+  index.load(readDataFile(dir + "searchresults.idx"));
+  DataReader dat(dir + "searchresults.dat");
+  std::vector<HitRecord> hits;
+  for (size_t w = 0; w < index.size(); ++w) {
+    readHits(dat, index.hitOffset(w), index.hitCount(w), hits);
+    std::set<std::array<uint8_t, 6>> codes;
+    for (const HitRecord& h : hits)
+      if (!codes.insert(h.code.bytes()).second) return false;
   }
   return true;
+}
+
+// The same codes with the same weights; the order of equal weights may differ (the general
+// merge keeps its quicksort's), so both are compared sorted.
+bool sameFinds(std::vector<std::pair<std::string, int32_t>> a, std::vector<std::pair<std::string, int32_t>> b) {
+  std::sort(a.begin(), a.end());
+  std::sort(b.begin(), b.end());
+  return a == b;
 }
 
 }  // namespace
@@ -43,28 +72,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                  "ch_ranges.idx",     "ch_ranges.dat"};
   auto parts = fuzz::splitInput(data, size, 10);
   for (size_t i = 0; i < 10; ++i) fuzz::writeFile(kFiles[i], parts[i]);
-  std::filesystem::remove(fuzz::scratchDir() + "searchresults.ids");
-  std::vector<std::vector<Hit>> general;
+  const std::string file(kSearchFileName);
+  std::filesystem::remove(fuzz::scratchDir() + file);
+  std::vector<Answer> general;
   {
     DoSearchResults engine(fuzz::scratchDir(), catalog);
-    for (const char* q : kQueries) {
-      std::string text = q;
-      std::vector<std::string> lines;
-      engine.search(255, text, lines, 50);
-    }
-    general = rankAll(engine);
+    general = searchAll(engine);
   }
-  std::string ids = wordIdsFileFor(fuzz::scratchDir());
-  fuzz::writeFile("searchresults.ids", ids);
-  {
+  const bool comparable = codesOncePerWord(fuzz::scratchDir());
+  for (bool termLists : {true, false}) {
+    const std::string bytes = searchFileFor(fuzz::scratchDir(), catalog, termLists);
+    fuzz::writeFile(file, bytes);
     DoSearchResults engine(fuzz::scratchDir(), catalog);
-    if (!same(rankAll(engine), general)) __builtin_trap();
+    const std::vector<Answer> exact = searchAll(engine);
+    if (comparable && !bytes.empty())
+      for (size_t q = 0; q < exact.size(); ++q)
+        if (!sameFinds(exact[q].ranked, general[q].ranked) ||
+            (exact[q].ranked.size() <= 50 && exact[q].result != general[q].result))
+          __builtin_trap();
   }
-  // Numbers damaged by the ranges file's bytes.
-  for (size_t i = 0; i < parts[8].size() && kWordIdsHeaderSize + i < ids.size(); ++i)
-    ids[kWordIdsHeaderSize + i] = static_cast<char>(ids[kWordIdsHeaderSize + i] ^ parts[8][i]);
-  fuzz::writeFile("searchresults.ids", ids);
+  // A search file damaged past its header by the ranges file's bytes.
+  std::string bytes = searchFileFor(fuzz::scratchDir(), catalog);
+  for (size_t i = 0; i < parts[8].size() && kSearchHeaderSize + i < bytes.size(); ++i)
+    bytes[kSearchHeaderSize + i] = static_cast<char>(bytes[kSearchHeaderSize + i] ^ parts[8][i]);
+  fuzz::writeFile(file, bytes);
   DoSearchResults engine(fuzz::scratchDir(), catalog);
-  rankAll(engine);
+  searchAll(engine);
   return 0;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,5 +39,9 @@ class NoCatalog final : public CodeCatalog {
 // The catalog over the process-wide master store, tabular sets and CPT sequence list
 // (g_index, g_codeSeq); answers "nothing" while they are not open.
 CodeCatalog& storeCatalog();
+
+// A catalog over the master store, CPT headings and CPT sequences of a data folder (ending in
+// "/"; the compiler's staging folder, which is not the program's).
+std::unique_ptr<CodeCatalog> folderCatalog(const std::string& dataDir);
 
 }  // namespace kes::search

@@ -2,13 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <array>
 #include <memory>
+#include <set>
 
 #include "codes/code_seq.h"
 #include "recording_sink.h"
 #include "search/code_catalog.h"
 #include "temp_dir.h"
 #include "search/index_search.h"
+#include "search/search_file.h"
+#include "search/search_tree.h"
 #include "search/spelling.h"
 #include "search/word_search.h"
 #include "settings/process_state.h"
@@ -36,6 +40,11 @@ class FullDataTest : public ::testing::Test {
   test::RecordingSink sink;
   std::unique_ptr<CodeSeq> seq;
   std::unique_ptr<TIndex> index;
+  CodeRanges ranges_ = [] {
+    CodeRanges r;
+    r.load(std::string(KES_TEST_PROG_DIR) + "/data/ch_ranges.idx", std::string(KES_TEST_PROG_DIR) + "/data/ch_ranges.dat");
+    return r;
+  }();
 };
 
 TEST_F(FullDataTest, WordSearchRanksAndGroups) {
@@ -52,47 +61,55 @@ TEST_F(FullDataTest, WordSearchRanksAndGroups) {
     ASSERT_GE(engine.results()[i - 1].weight, engine.results()[i].weight);
 }
 
-// The ranking over code numbers against the general merge, on the same files: the numbers'
-// file is left out of a folder of links to the others.
-TEST_F(FullDataTest, CodeNumbersRankLikeTheGeneralMerge) {
+// The search file against the word-search files alone: every code the cut lists find, the
+// complete lists find too, and grouping over code numbers lists exactly the lines of the
+// general tree. The search file is left out of a folder of links to the others.
+TEST_F(FullDataTest, TheSearchFileFindsMoreAndGroupsLikeTheGeneralTree) {
   const std::filesystem::path data = std::string(KES_TEST_PROG_DIR) + "/data";
   test::TempDir plain;
   for (const auto& entry : std::filesystem::directory_iterator(data))
-    if (entry.path().filename() != "searchresults.ids")
+    if (entry.path().filename() != kSearchFileName)
       std::filesystem::create_symlink(entry.path(), plain.path() / entry.path().filename());
-  NoCatalog catalog;
-  DoSearchResults numbered(data.string() + "/", catalog);
-  DoSearchResults general(plain.path().string() + "/", catalog);
+  DoSearchResults exact;
+  DoSearchResults general(plain.path().string() + "/", storeCatalog());
 
   const std::vector<std::string> words = {
       "fracture", "femur", "open", "closed", "diabetes", "type", "mellitus", "complication", "kidney", "chronic",
       "acute", "disease", "heart", "failure", "infection", "urinary", "injection", "nerve", "knee", "replacement",
       "malignant", "neoplasm", "breast", "pain", "chest", "skin", "lesion", "biopsy", "wound", "repair",
-      "pneumonia", "asthma", "ulcer", "pressure", "eye", "ear", "blood", "test", "fract", "x-ray", "0", "wheelchair"};
+      "pneumonia", "asthma", "ulcer", "pressure", "eye", "ear", "blood", "test", "fract", "x-ray", "0", "wheelchair",
+      "right", "left", "initial", "encounter", "sequela", "burn", "poisoning", "ambulance", "office", "visit"};
   std::vector<std::string> queries = words;
   for (size_t i = 0; i < words.size(); ++i)
-    for (size_t j = i + 1; j < words.size(); j += 3) queries.push_back(words[i] + " " + words[j]);
+    for (size_t j = i + 1; j < words.size(); j += 5) queries.push_back(words[i] + " " + words[j]);
   for (size_t i = 0; i + 3 < words.size(); ++i)
-    queries.push_back(words[i] + " " + words[(i * 7 + 1) % words.size()] + " " + words[(i * 11 + 2) % words.size()] +
-                      " " + words[(i * 13 + 3) % words.size()]);
-  size_t byNumbers = 0, compared = 0;
-  for (uint32_t mask : {31u, 255u, uint32_t{CT_ICD10CM}, uint32_t{CT_ICD9_VOL12}, uint32_t{CT_CPT | CT_HCPCS}}) {
+    queries.push_back(words[i] + " " + words[(i * 7 + 1) % words.size()] + " " + words[(i * 11 + 2) % words.size()]);
+  size_t grouped = 0;
+  for (uint32_t mask : {31u, uint32_t{CT_ICD10CM}, uint32_t{CT_ICD9_VOL12 | CT_ICD9_VOL3}, uint32_t{CT_CPT | CT_HCPCS}}) {
     for (const std::string& query : queries) {
       std::string a = query, b = query;
-      ASSERT_EQ(numbered.rank(mask, a, 1000), general.rank(mask, b, 1000)) << query;
-      byNumbers += numbered.rankedByCodeNumbers();
-      ASSERT_FALSE(general.rankedByCodeNumbers());
-      const auto& x = numbered.results();
-      const auto& y = general.results();
-      ASSERT_EQ(x.size(), y.size()) << query << " mask " << mask;
-      for (size_t k = 0; k < x.size() && k < 1000; ++k) {
-        ASSERT_EQ(x[k].code, y[k].code) << query << " mask " << mask << " at " << k;
-        ASSERT_EQ(x[k].weight, y[k].weight) << query << " mask " << mask << " at " << k;
-      }
-      ++compared;
+      const auto outcome = exact.rank(mask, a, SIZE_MAX);
+      ASSERT_EQ(outcome, general.rank(mask, b, SIZE_MAX)) << query;
+      if (outcome != DoSearchResults::RankOutcome::Ranked) continue;
+      ASSERT_TRUE(exact.rankedExactly());
+      ASSERT_FALSE(general.rankedExactly());
+      std::set<std::array<uint8_t, 6>> found;
+      for (const Hit& h : exact.results()) found.insert(h.code.bytes());
+      for (const Hit& h : general.results()) ASSERT_TRUE(found.count(h.code.bytes())) << query << ": " << h.code.ToText();
+
+      // The lines of the best 1000 over code numbers, and by the general tree.
+      std::string text = query;
+      std::vector<std::string> lines;
+      exact.search(mask, text, lines, 1000);
+      TSearchTree tree(storeCatalog(), ranges_, nullptr);
+      for (size_t k = 0; k < exact.results().size(); ++k) tree.add(exact.results()[k].code);
+      std::vector<std::string> expected = {exact.results().empty() ? "ERROR" : "PROCEED"};
+      if (!exact.results().empty()) tree.list(expected);
+      ASSERT_EQ(lines, expected) << query << " mask " << mask;
+      grouped += !exact.results().empty();
     }
   }
-  EXPECT_GT(byNumbers, compared * 9 / 10);  // only terms that read very many records go the general way
+  EXPECT_GT(grouped, queries.size());
 }
 
 TEST_F(FullDataTest, IndexSearchesAndSpelling) {

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "search/result_line.h"
+#include "search/text_fold.h"
 #include "search/word_index.h"
 #include "search/word_normalize.h"
 #include "settings/message_sink.h"
@@ -33,10 +34,6 @@ bool continues(const std::string& text) { return !text.empty() && static_cast<un
 
 void addError(std::vector<std::string>* errors, std::string_view message) {
   if (errors) errors->emplace_back(message);
-}
-
-bool containsNoCaseFolding(std::string_view text, std::string_view word) {
-  return text.find(word) != std::string_view::npos;
 }
 
 void removeAll(std::string& text, std::string_view mark) {
@@ -110,7 +107,12 @@ bool parseIndexBlock(std::string_view bytes, bool treeBlock, IndexBlock& block, 
 }
 
 std::string cleanIndexText(std::string_view text, bool removePunctuation, std::vector<std::string>* errors) {
-  if (std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+  // Accented letters are letters: a text that holds no other high byte is left as plain
+  // text is, so "Brown-S\xC9quard" keeps its hyphen and a query typed with it finds it.
+  if (std::none_of(text.begin(), text.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b >= 0x80 && !isLetter(b);
+      }))
     return std::string(text);
   if (text.size() > kEntryMax) {
     addError(errors, "ERROR^Length too long!");
@@ -126,9 +128,9 @@ std::string cleanIndexText(std::string_view text, bool removePunctuation, std::v
         break;
       }
       out += label;
-    } else if (c >= 0x80) {
-      continue;
-    } else if (removePunctuation && !std::isalnum(c) && !std::isspace(c)) {
+    } else if (c >= 0x80 && !isLetter(c)) {
+      continue;  // accented letters stay: a query finds them with or without their accents
+    } else if (removePunctuation && !isLetter(c) && !std::isdigit(c) && !std::isspace(c)) {
       continue;
     } else {
       out += ch;
@@ -226,7 +228,10 @@ void IcdIndex::ensureLoaded() {
       if (!parseIndexBlock(file.readUpTo(chain, kDirectoryBlockSize), false, block, nullptr)) break;
       position = chain + static_cast<int64_t>(kDirectoryBlockSize);
       for (auto& e : block.entries)
-        if (e.text.size() >= 2 && mainTerms_.size() < kMaxMainTerms) mainTerms_.push_back({std::move(e.text), e.child});
+        if (e.text.size() >= 2 && mainTerms_.size() < kMaxMainTerms) {
+          if (hasHighBytes(e.text)) accentedMainTerms_.push_back(mainTerms_.size());
+          mainTerms_.push_back({std::move(e.text), e.child});
+        }
       chain = block.next;
     }
   }
@@ -275,7 +280,7 @@ IcdIndex::Find IcdIndex::treeSearch(DataReader& file, const std::string& word, i
       continue;
     }
     for (const IndexEntry& e : block.entries) {
-      if (!containsNoCaseFolding(e.text, word)) continue;
+      if (!containsFolded(e.text, word)) continue;
       find = {e.child, cleanIndexText(e.text, false, errors), true};
       if (compareNoCase(e.text, word, word.size()) == 0) return find;
     }
@@ -334,17 +339,27 @@ int IcdIndex::search(std::vector<std::string>& words, uint32_t codeType, bool co
     while (t < top_.size() && compareNoCase(word, top_[t].text, word.size()) > 0) ++t;
     // A word that the first top word already begins with starts at the first top word.
     size_t from = top_[t == 0 ? 0 : t - 1].firstMainTerm;
-    for (size_t m = from; m < mainTerms_.size() && candidates.size() < kMaxCandidates; ++m) {
+    std::vector<size_t> found;
+    for (size_t m = from; m < mainTerms_.size() && found.size() < kMaxCandidates; ++m) {
       std::string clean = cleanIndexText(mainTerms_[m].text, true, nullptr);
       if (compareNoCase(word, clean, word.size()) < 0) break;
-      if (compareNoCase(clean, word, word.size()) == 0) {
-        Candidate c{mainTerms_[m].text, mainTerms_[m].offset, std::vector<bool>(nWords, true)};
-        std::string upper = toUpper(clean);
-        for (size_t k = 0; k < nWords; ++k)
-          if (upper.find(words[k]) != std::string::npos) c.missing[k] = false;
-        candidates.push_back(std::move(c));
-      }
+      if (compareNoCase(clean, word, word.size()) == 0) found.push_back(m);
       if (!clean.empty() && (clean[0] == 'z' || clean[0] == 'Z')) break;
+    }
+    // Accented main terms the scan stopped before ("SJ\xD6GREN" after "SJS-TEN"), in book order.
+    const size_t scanned = found.size();
+    for (size_t m : accentedMainTerms_)
+      if (compareNoCase(cleanIndexText(mainTerms_[m].text, true, nullptr), word, word.size()) == 0 &&
+          std::find(found.begin(), found.begin() + static_cast<long>(scanned), m) == found.begin() + static_cast<long>(scanned))
+        found.push_back(m);
+    std::sort(found.begin(), found.end());
+    for (size_t m : found) {
+      if (candidates.size() >= kMaxCandidates) break;
+      Candidate c{mainTerms_[m].text, mainTerms_[m].offset, std::vector<bool>(nWords, true)};
+      std::string upper = toUpper(cleanIndexText(mainTerms_[m].text, true, nullptr));
+      for (size_t k = 0; k < nWords; ++k)
+        if (containsFolded(upper, words[k])) c.missing[k] = false;
+      candidates.push_back(std::move(c));
     }
   }
 
@@ -379,7 +394,7 @@ int IcdIndex::search(std::vector<std::string>& words, uint32_t codeType, bool co
         target->text += f.text;
         target->offset = f.child;
         for (size_t q = 0; q < nWords; ++q)
-          if (f.text.find(words[q]) != std::string::npos) target->missing[q] = false;
+          if (containsFolded(f.text, words[q])) target->missing[q] = false;
         extended = true;
       }
     }

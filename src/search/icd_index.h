@@ -100,6 +100,9 @@ class IcdIndex {
   bool loaded_ = false;
   std::vector<TopWord> top_;
   std::vector<MainTerm> mainTerms_;
+  // The main terms that hold accented letters: the books place them by their bytes (after
+  // every plain letter), not where a query without the accents looks for them.
+  std::vector<size_t> accentedMainTerms_;
   Abbreviations abbreviations_;
 };
 

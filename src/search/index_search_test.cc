@@ -23,12 +23,14 @@ class IcdIndexSearchTest : public ::testing::Test {
                   termsN = b.reserve(kDirectoryBlockSize);
     const int32_t fracture = b.reserve(kTreeBlockSize), femur = b.reserve(kTreeBlockSize),
                   fixation = b.reserve(kTreeBlockSize), neoplasm = b.reserve(kTreeBlockSize),
-                  fractureMore = b.reserve(kTreeBlockSize);
+                  fractureMore = b.reserve(kTreeBlockSize), frohlich = b.reserve(kTreeBlockSize);
     b.setTop(top);
     b.put(top, 0, 0, {{"A\n", termsA}, {"F\n", termsF}, {"N\n", termsN}});
     b.put(termsA, 0, 0, {{"Abscess\n", 0}});
-    b.put(termsF, 0, 0, {{"Fixation**\n", fixation}, {"Fracture\n", fracture}, {"Fragility\n", 0}});
-    b.put(termsN, 0, 0, {{"Neoplasm\n", neoplasm}});
+    b.put(termsF, 0, 0,
+          {{"Fixation**\n", fixation}, {"Fracture\n", fracture}, {"Fragility\n", 0}, {"FR\xD6HLICH'S\t253.8\n", frohlich}});
+    b.put(frohlich, 0, 0, {{"DYSTROPHY SCH\xDCLLER\t277.89\n", 0}});
+    b.put(termsN, 0, 0, {{"Neoplasm\n", neoplasm}, {"N\xC4GELI-SCH\xDCLLER\t757.39\n", 0}});
     b.put(fracture, 0, fractureMore, {{"FEMUR\t821.00\n", femur}, {"HIP\t820.8\n", 0}});
     b.put(fractureMore, 0, 0, {{"SKULL\t803.00\n", 0}, {"OPEN&&\t79.36\n", 0}});
     b.put(femur, 0, 0, {{"NECK\t820.8\n", 0}, {"SHAFT\t821.01\n", 0}, {"PINNING\t79.15**\n", 0}});
@@ -86,6 +88,17 @@ TEST_F(IcdIndexSearchTest, VolumesAndMarks) {
   EXPECT_EQ(run("neoplasm").second.back(), "1|196.0| Primary Malignant Secondary Malignant ");
 }
 
+TEST_F(IcdIndexSearchTest, AccentedTermsAreFoundWithAndWithoutTheirAccents) {
+  const Lines expected = {"PROCEED", "0|ICD9 Vol 1-2 Results| ", "0|-----|Click on [+] for subterms",
+                          "0|253.8|FR\xD6HLICH'S ", "0|277.89| DYSTROPHY SCH\xDCLLER "};
+  for (const char* query : {"frohlich schuller", "fr\xF6hlich sch\xFCller", "FR\xD6HLICH SCHULLER"})
+    EXPECT_EQ(run(query).second, expected) << query;
+  // A hyphenated eponym with accents is typed with its hyphen; the book places it by its
+  // bytes, after every plain main term of its letter.
+  for (const char* query : {"N\xE4geli-Sch\xFCller", "nageli-schuller"})
+    EXPECT_EQ(run(query).second.back(), "0|757.39|N\xC4GELI-SCH\xDCLLER ") << query;
+}
+
 TEST_F(IcdIndexSearchTest, QueryPreparationAndBadInput) {
   EXPECT_EQ(run("of the"), (std::pair<int, Lines>{0, {"PROCEED"}}));
   EXPECT_EQ(lastText, "");
@@ -122,7 +135,11 @@ TEST_F(IcdIndexSearchTest, QueryPreparationAndBadInput) {
 TEST(IndexTexts, CleanupAndResultLines) {
   std::vector<std::string> errors;
   EXPECT_EQ(cleanIndexText("Plain, text.\n", true, &errors), "Plain, text.\n");  // no high bytes: untouched
-  EXPECT_EQ(cleanIndexText("Drug,\xb3\xfe x", true, &errors), "DrugTheraputic Use or Adverse Effect x");
+  EXPECT_EQ(cleanIndexText("Drug,\xb3\x99 x", true, &errors), "DrugTheraputic Use or Adverse Effect x");
+  // Accented letters are letters: such a text is left as plain text is (a hyphenated eponym
+  // keeps its hyphen, so the query typed with it still matches); beside a column byte they stay.
+  EXPECT_EQ(cleanIndexText("BROWN-S\xC9QUARD (syndrome)", true, &errors), "BROWN-S\xC9QUARD (syndrome)");
+  EXPECT_EQ(cleanIndexText("SJ\xD6GREN (x)\xab", true, &errors), "SJ\xD6GREN xPrimary Malignant");
   EXPECT_EQ(cleanIndexText("\xb1(a)", false, &errors), "Poisoning (See also E-codes index)(a)");
   EXPECT_TRUE(errors.empty());
   cleanIndexText(std::string(701, 'a') + "\x80", true, &errors);

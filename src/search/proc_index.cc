@@ -6,6 +6,7 @@
 
 #include "search/data_reader.h"
 #include "search/result_line.h"
+#include "search/text_fold.h"
 #include "search/word_index.h"
 #include "search/word_normalize.h"
 #include "settings/message_sink.h"
@@ -130,7 +131,7 @@ int ProcIndex::search(const std::string& query, bool countOnly, std::vector<std:
     const std::string u = toUpper(line);
     for (size_t w = 0; w < nWords; ++w) {
       if (onlyNew && flags.row(0)[w]) continue;
-      if (u.find(searched[w]) != std::string::npos) {
+      if (containsFolded(u, searched[w])) {
         flags.row(0)[w] = true;
         flags.row(level)[w] = true;
       }

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <set>
 
+#include "search/line_tree.h"
+#include "search/search_file.h"
+#include "search/search_file_maker.h"
 #include "search/testing/fixtures.h"
 #include "temp_dir.h"
 #include "recording_sink.h"
@@ -25,12 +29,31 @@ class SearchTreeTest : public ::testing::Test {
     });
     ranges.load(dir.write("ch_ranges.idx", idx).string(), dir.write("ch_ranges.dat", dat).string());
   }
+  // The lines of a tree of the ranked codes; the same tree over code numbers, made from the
+  // search file of these codes, must list the same lines.
   std::vector<std::string> listOf(const std::vector<PackedCode>& ranked) {
     TSearchTree tree(catalog, ranges);
     for (const auto& c : ranked) tree.add(c);
     std::vector<std::string> lines;
     tree.list(lines);
+    EXPECT_EQ(linesOverNumbers(ranked, lines), lines);
     return lines;
+  }
+  // `general` where a code cannot be placed over numbers (the engine then groups that way).
+  std::vector<std::string> linesOverNumbers(const std::vector<PackedCode>& ranked,
+                                            const std::vector<std::string>& general) {
+    std::vector<HitRecord> hits;
+    for (const auto& c : ranked) hits.push_back({c, 1, 0, 0, 0});
+    dir.write(std::string(kSearchFileName), makeSearchFile({hits}, {}, catalog, ranges, 0));
+    SearchFile file(dir.path().string() + "/", 1, 0);
+    EXPECT_TRUE(file.usable());
+    LineTree tree(file);
+    for (const auto& c : ranked)
+      if (!tree.add(static_cast<uint32_t>(file.numberOf(c)))) return general;
+    std::vector<std::string_view> views;
+    LineArena arena;
+    tree.list(views, arena);
+    return {views.begin(), views.end()};
   }
 
   test::TempDir dir;
@@ -95,6 +118,23 @@ TEST_F(SearchTreeTest, CptAndHcpcsCodesGroupUnderRangesAndHeadings) {
   EXPECT_EQ(listOf({cpt("99213"), cpt("70010"), cpt("99214"), cpt("A0021")}), expected);
 }
 
+TEST_F(SearchTreeTest, ACptCodeJoinsTheRangeNodeOfItsHeadingWithThatRangesLine) {
+  // 15000 lies in the first range, but its heading is the first code of the second range,
+  // whose node is already there: it is listed under that range, with that range's text.
+  auto [idx, dat] = testing::rangeFiles({{"10000", "19999", 1, 100, "Surgery A"}, {"20000", "29999", 101, 200, "Surgery B"}});
+  ranges.load(dir.write("two.idx", idx).string(), dir.write("two.dat", dat).string());
+  catalog.sequences = {{"10000", 1}, {"15000", 50}, {"20000", 101}, {"20010", 102}};
+  catalog.headings = {{"15000", "20000"}, {"20010", "20000"}};
+  catalog.descriptions = {{"15000", "Graft"}, {"20000", "Incision"}, {"20010", "Incision deep"}};
+  const std::vector<std::string> expected = {
+      "20000-29999^Surgery B\n",
+      "20000^Incision~20000-29999^Surgery B\n",
+      "15000^Graft~20000-29999^Surgery B\n",
+      "20010^Incision deep~20000-29999^Surgery B\n",
+  };
+  EXPECT_EQ(listOf({cpt("20000"), cpt("15000"), cpt("20010")}), expected);
+}
+
 TEST_F(SearchTreeTest, CodesUnderADamagedDottedHeadingAreAllListed) {
   // A dotted heading is kept once among the range's children; the second code under it stays
   // directly under the range rather than being lost.
@@ -152,6 +192,14 @@ TEST_F(SearchTreeTest, Icd10SeventhCharacterPathsAndEqualCharacterSums) {
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[2].substr(0, 7), "A01.01^");
   EXPECT_EQ(lines[3].substr(0, 7), "A01.10^");
+
+  // A code ending in a letter opens a category of its own; codes ending in a digit join the
+  // first such category and walk down its first children.
+  catalog.descriptions.insert({{"S72.002", "Left femur"}, {"S72.002A", "Initial left"}, {"S72.001D", "Subsequent"},
+                               {"S72.1", "Pertrochanteric"}, {"S72.10", "Unspecified trochanteric"}});
+  lines = listOf({icd10("S72.001A"), icd10("S72.002A"), icd10("S72.10"), icd10("S72.001"), icd10("S72.001D"),
+                  icd10("S72.002"), icd10("S72.1")});
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("S72^"); }), 3);
 }
 
 // Knows codes by their bytes, as the master store does: a path code that only reads back to

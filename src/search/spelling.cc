@@ -4,6 +4,7 @@
 
 #include "search/data_reader.h"
 #include "search/double_metaphone.h"
+#include "search/text_fold.h"
 #include "search/word_normalize.h"
 #include "settings/message_sink.h"
 #include "settings/process_state.h"
@@ -57,6 +58,7 @@ void SpellingFile::loadBytes(std::string_view bytes) {
       continue;
     }
     std::string word = line.substr(0, first);
+    if (hasHighBytes(word)) foldedAccents_.insert(foldText(word));
     words_.insert(word);
     size_t second = line.find('^', first + 1);
     if (second == std::string::npos) {
@@ -84,6 +86,34 @@ bool SpellingFile::loadData(const std::string& path) {
 }
 
 bool SpellingFile::contains(std::string_view word) const { return words_.count(std::string(word)) > 0; }
+
+bool SpellingFile::containsFolded(std::string_view word) const {
+  if (contains(word)) return true;
+  const std::string folded = foldText(word);
+  return contains(folded) || foldedAccents_.count(folded) > 0;
+}
+
+bool SpellingFile::accepts(std::string_view word) const {
+  if (containsFolded(word)) return true;
+  // Words joined by hyphens ("Brown-S\xE9quard", "hand-foot"): the search reads the chain
+  // as its words, so each word must be known.
+  if (const size_t hyphen = word.find('-'); hyphen != std::string_view::npos) {
+    for (size_t from = 0; from <= word.size();) {
+      size_t to = word.find('-', from);
+      if (to == std::string_view::npos) to = word.size();
+      const std::string_view part = word.substr(from, to - from);
+      if (!part.empty() && !accepts(part)) return false;
+      from = to + 1;
+    }
+    return word.find_first_not_of('-') != std::string_view::npos;
+  }
+  // The possessive typed without its apostrophe, or without its "S".
+  const std::string w(word);
+  if (w.size() > 2 && foldChar(static_cast<unsigned char>(w.back())) == 'S' && w[w.size() - 2] != '\'' &&
+      containsFolded(w.substr(0, w.size() - 1) + "'S"))
+    return true;
+  return !w.empty() && containsFolded(w + "'S");
+}
 
 void SpellingFile::suggest(std::string_view key, std::vector<std::string>& lists) const {
   for (const Key& k : keys_)
@@ -198,10 +228,14 @@ bool checkQuery(const SpellingFile& dictionary, std::string_view query, std::vec
     std::string word = upper.substr(pos, end - pos);
     pos = end + 1;
     // Stop words are never searched, so they need no spelling.
-    if (word.empty() || isStopWord(word) || dictionary.contains(word)) continue;
+    if (word.empty() || isStopWord(word)) continue;
+    // Shortening a sound-alike key step by step scans every key each time: a word longer
+    // than any index word is checked as the search reads it.
+    const std::string checked = word.substr(0, kIndexWordMax);
+    if (dictionary.accepts(checked)) continue;
 
     std::vector<std::string> lists;
-    for (std::string key = metaphonePrimary(word); lists.empty() && key.size() >= 2; key.pop_back())
+    for (std::string key = metaphonePrimary(foldText(checked)); lists.empty() && key.size() >= 2; key.pop_back())
       dictionary.suggest(key, lists);
     std::vector<std::string> suggestions;
     for (const auto& list : lists) {
@@ -214,9 +248,9 @@ bool checkQuery(const SpellingFile& dictionary, std::string_view query, std::vec
       }
     }
     if (suggestions.empty()) continue;
-    orderSuggestions(word, suggestions);
+    orderSuggestions(checked, suggestions);
     bool known = false;
-    for (size_t k = 0; k < suggestions.size() && k < kCompared && !known; ++k) known = suggestions[k] == word;
+    for (size_t k = 0; k < suggestions.size() && k < kCompared && !known; ++k) known = suggestions[k] == checked;
     if (known) continue;
     reported = true;
     report.push_back("*" + word);

@@ -20,6 +20,10 @@ class SpellingFile {
   void loadBytes(std::string_view bytes);
 
   bool contains(std::string_view word) const;
+  // Whether the check accepts a word: the dictionary holds it, or holds it with other accents
+  // ("SJOGREN" for "SJÖGREN"), or holds its possessive ("CROHNS" and "CROHN" for "CROHN'S"),
+  // which the word index also knows without the apostrophe.
+  bool accepts(std::string_view word) const;
   // Appends the word lists ("W1^W2^...") of every key that begins with `key`, in key order.
   void suggest(std::string_view key, std::vector<std::string>& lists) const;
   size_t keyCount() const { return keys_.size(); }
@@ -32,7 +36,10 @@ class SpellingFile {
   };
   void file(std::string_view word, std::string_view key);
 
+  bool containsFolded(std::string_view word) const;
+
   std::unordered_set<std::string> words_;
+  std::unordered_set<std::string> foldedAccents_;  // words with accented letters, folded
   std::vector<Key> keys_;
   std::unordered_map<std::string, size_t> keyByNumber_;  // decimal number of a key -> index
 };
@@ -48,7 +55,9 @@ int wordDistance(std::string_view word, std::string_view candidate);
 void orderSuggestions(std::string_view word, std::vector<std::string>& suggestions);
 
 // Checks each word of the query (upper-cased) other than stop words. For each reported word, `report` receives
-// "*" and the word, then its ordered suggestions. True when any word was reported.
+// "*" and the word, then its ordered suggestions. True when any word was reported. A word
+// longer than any index word is checked as the word search reads it: cut to an index word's
+// length (the report still names the whole word).
 bool checkQuery(const SpellingFile& dictionary, std::string_view query, std::vector<std::string>& report);
 
 // What the "Spell Check" dialog does with a report: one reported word at a time, Change

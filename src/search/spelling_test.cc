@@ -87,6 +87,39 @@ TEST_F(SpellCheckTest, ReportsWordsWithSoundAlikes) {
                                               "*FRAKTURA", "FRACTURE", "FRACTURES"}));
 }
 
+TEST_F(SpellCheckTest, PossessivesAndAccentsAreKnownAsTyped) {
+  for (const char* w : {"CROHN'S", "CROWNS", "BELL'S", "SJ\xD6GREN", "DISEASE", "BROWN", "S\xC9QUARD"}) add(w);
+  SpellingFile f;
+  f.loadBytes(dictionary);
+  std::vector<std::string> report;
+  // Without the apostrophe or its "s", without the accent, or with it in lower case: the word
+  // index knows all of them.
+  EXPECT_FALSE(checkQuery(f, "crohns disease bells bell sjogren sj\xF6gren SJ\xD6GREN crohn", report));
+  EXPECT_TRUE(report.empty());
+  // Hyphen-joined words are known when each of their words is.
+  EXPECT_FALSE(checkQuery(f, "brown-sequard brown-s\xE9quard-disease", report));
+  EXPECT_TRUE(checkQuery(f, "brown-sekward", report));
+  ASSERT_FALSE(report.empty());
+  EXPECT_EQ(report[0], "*BROWN-SEKWARD");
+  report.clear();
+  EXPECT_TRUE(checkQuery(f, "crohnz", report));  // still a misspelling
+  ASSERT_GE(report.size(), 2u);
+  EXPECT_EQ(report[0], "*CROHNZ");
+}
+
+TEST_F(SpellCheckTest, AVeryLongWordIsCheckedAsTheSearchReadsIt) {
+  add("FRACTURE");
+  SpellingFile f;
+  f.loadBytes(dictionary);
+  // Cut to an index word's length before its sound-alike key is shortened step by step: a
+  // word of 100 000 letters is checked at once, and the report names it whole.
+  const std::string word = "FRAKTURE" + std::string(100000, 'X');
+  std::vector<std::string> report;
+  EXPECT_TRUE(checkQuery(f, word, report));
+  ASSERT_FALSE(report.empty());
+  EXPECT_EQ(report[0], "*" + word);
+}
+
 TEST(SpellCheckSession, ChangeAndIgnore) {
   SpellCheckSession s("FEMOR FEM FRAKTUR", {"*FEM", "FEMUR", "*FRAKTUR", "FRACTURE"});
   ASSERT_FALSE(s.done());

@@ -2,19 +2,14 @@
 
 #include <algorithm>
 
+#include "search/text_fold.h"
+
 namespace kes::search {
-
-namespace {
-
-// ASCII upper case whatever the locale: the files hold ASCII words.
-constexpr unsigned char upperAscii(unsigned char c) { return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c; }
-
-}  // namespace
 
 int compareNoCaseToField(std::string_view a, const char* field, size_t width, size_t n) {
   for (size_t i = 0; i < n; ++i) {
-    const unsigned char ca = i < a.size() ? upperAscii(static_cast<unsigned char>(a[i])) : 0;
-    const unsigned char cb = i < width ? upperAscii(static_cast<unsigned char>(field[i])) : 0;
+    const unsigned char ca = i < a.size() ? foldChar(static_cast<unsigned char>(a[i])) : 0;
+    const unsigned char cb = i < width ? foldChar(static_cast<unsigned char>(field[i])) : 0;
     if (ca != cb) return ca < cb ? -1 : 1;
     if (ca == 0) return 0;
   }
@@ -24,7 +19,7 @@ int compareNoCaseToField(std::string_view a, const char* field, size_t width, si
 bool equalsNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (upperAscii(static_cast<unsigned char>(a[i])) != upperAscii(static_cast<unsigned char>(b[i]))) return false;
+    if (foldChar(static_cast<unsigned char>(a[i])) != foldChar(static_cast<unsigned char>(b[i]))) return false;
   return true;
 }
 
@@ -41,8 +36,25 @@ bool startsWithNoCase(std::string_view word, std::string_view prefix) {
 }  // namespace
 
 void WordIndex::load(std::string bytes) {
-  bytes_ = std::move(bytes);
+  file_.reset();
+  owned_ = std::move(bytes);
+  bytes_ = owned_;
   count_ = bytes_.size() / kWordEntrySize;
+  checkOrder();
+}
+
+void WordIndex::map(const std::string& path, bool knownSorted) {
+  owned_.clear();
+  file_ = std::make_unique<DataReader>(path);
+  bytes_ = file_->viewUpTo(0, static_cast<size_t>(file_->size()));
+  count_ = bytes_.size() / kWordEntrySize;
+  if (knownSorted)
+    sorted_ = true;
+  else
+    checkOrder();
+}
+
+void WordIndex::checkOrder() {
   sorted_ = true;
   for (size_t i = 1; i < count_ && sorted_; ++i)
     if (compareNoCase(word(i - 1), word(i)) > 0) sorted_ = false;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <string_view>
@@ -35,8 +36,13 @@ class WordIndex {
  public:
   // Takes the file's bytes; a trailing partial entry is ignored.
   void load(std::string bytes);
+  // Maps the file instead (read through the data-file opener). `knownSorted`: its order was
+  // checked when it was made, and need not be checked again.
+  void map(const std::string& path, bool knownSorted);
   size_t size() const { return count_; }
   std::string_view bytes() const { return bytes_; }
+  // Whether the entries are in order (found by halves).
+  bool sorted() const { return sorted_; }
   std::string_view word(size_t i) const;
   int16_t hitCount(size_t i) const;
   int32_t hitOffset(size_t i) const;
@@ -44,7 +50,10 @@ class WordIndex {
   long findPrefix(std::string_view prefix) const;
 
  private:
-  std::string bytes_;
+  void checkOrder();
+  std::string owned_;
+  std::unique_ptr<DataReader> file_;
+  std::string_view bytes_;
   size_t count_ = 0;
   bool sorted_ = true;
 };
@@ -102,9 +111,10 @@ bool wordRecordsSorted(DataReader& file);
 // Up to `count` 23-byte words at `offset` (those inside the file).
 std::vector<std::string> readListWords(DataReader& file, int32_t offset, int count);
 
-// Case-insensitive comparison of `a` and `b` over at most `n` characters (strncasecmp).
+// Comparison of `a` and `b` over at most `n` characters without regard to case or accents
+// (strncasecmp over folded letters, text_fold.h).
 int compareNoCase(std::string_view a, std::string_view b, size_t n = std::string_view::npos);
-// Whether `a` and `b` are the same text but for ASCII case.
+// Whether `a` and `b` are the same text but for case and accents.
 bool equalsNoCase(std::string_view a, std::string_view b);
 // The same with `b` a NUL-padded field of `width` bytes, read in place.
 int compareNoCaseToField(std::string_view a, const char* field, size_t width, size_t n = std::string_view::npos);

@@ -4,12 +4,13 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "search/text_fold.h"
 #include "search/word_index.h"
 
 namespace kes::search {
 namespace {
 
-bool isWordChar(unsigned char c) { return std::isalnum(c) != 0 || c == '\''; }
+bool isWordChar(unsigned char c) { return isLetter(c) || (c >= '0' && c <= '9') || c == '\''; }
 
 bool isDescriptionDelimiter(unsigned char c) {
   static constexpr std::string_view kDelims = " \t\r\n\v\f-,;:./()[]{}\"&+=<>?!*~^|";
@@ -20,13 +21,13 @@ bool isDescriptionDelimiter(unsigned char c) {
 
 std::string toUpper(std::string_view text) {
   std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : out) c = static_cast<char>(upperChar(static_cast<unsigned char>(c)));
   return out;
 }
 
 std::string toLower(std::string_view text) {
   std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : out) c = static_cast<char>(lowerChar(static_cast<unsigned char>(c)));
   return out;
 }
 
@@ -52,13 +53,18 @@ long leadingInteger(std::string_view token) {
   return negative ? -value : value;
 }
 
-std::string indexWordOf(std::string_view token) {
+namespace {
+
+// A token as a word: its letters (through `letter`), digits and inner apostrophes, cut to an
+// index word's length.
+template <typename Letter>
+std::string wordOf(std::string_view token, Letter letter) {
   if (equalsNoCase(token, "x-ray")) return "XRAY";
   if (equalsNoCase(token, "x-rays")) return "XRAYS";
   std::string word;
   for (char c : token) {
     auto u = static_cast<unsigned char>(c);
-    if (isWordChar(u)) word.push_back(static_cast<char>(std::toupper(u)));
+    if (isWordChar(u)) word.push_back(static_cast<char>(letter(u)));
   }
   // Apostrophes only inside a word ("QUERVAIN'S"), never at its ends.
   size_t begin = word.find_first_not_of('\'');
@@ -69,7 +75,8 @@ std::string indexWordOf(std::string_view token) {
   return word;
 }
 
-std::vector<std::string> indexWordsOf(std::string_view description) {
+template <typename Letter>
+std::vector<std::string> wordsOf(std::string_view description, Letter letter) {
   std::vector<std::string> words;
   size_t i = 0;
   while (i < description.size()) {
@@ -79,7 +86,7 @@ std::vector<std::string> indexWordsOf(std::string_view description) {
           (i == 0 || isDescriptionDelimiter(static_cast<unsigned char>(description[i - 1])))) {
         size_t after = i + xray.size();
         if (after == description.size() || isDescriptionDelimiter(static_cast<unsigned char>(description[after]))) {
-          words.push_back(indexWordOf(description.substr(i, xray.size())));
+          words.push_back(wordOf(description.substr(i, xray.size()), letter));
           i = after;
           break;
         }
@@ -92,11 +99,19 @@ std::vector<std::string> indexWordsOf(std::string_view description) {
     }
     size_t start = i;
     while (i < description.size() && !isDescriptionDelimiter(static_cast<unsigned char>(description[i]))) ++i;
-    std::string word = indexWordOf(description.substr(start, i - start));
+    std::string word = wordOf(description.substr(start, i - start), letter);
     if (!word.empty()) words.push_back(std::move(word));
   }
   return words;
 }
+
+}  // namespace
+
+std::string indexWordOf(std::string_view token) { return wordOf(token, foldChar); }
+
+std::vector<std::string> indexWordsOf(std::string_view description) { return wordsOf(description, foldChar); }
+
+std::vector<std::string> spelledWordsOf(std::string_view description) { return wordsOf(description, upperChar); }
 
 bool isSearchableWord(std::string_view indexWord) {
   return !indexWord.empty() && !isStopWord(indexWord) && leadingInteger(indexWord) == 0;

@@ -20,10 +20,10 @@ bool isStopWord(std::string_view word);
 // The leading integer value of a token as atoi reads it ("12b" -> 12, "b12" -> 0).
 long leadingInteger(std::string_view token);
 
-// A token's index word: upper case; "X-RAY"/"X-RAYS" become "XRAY"/"XRAYS"; characters other
-// than letters, digits and inner apostrophes are dropped ("fracture," -> "FRACTURE",
-// "(femur)" -> "FEMUR", "quervain's" -> "QUERVAIN'S"); cut to kIndexWordMax characters.
-// Empty when nothing is left.
+// A token's index word: plain capitals (accents removed, "Sjögren" -> "SJOGREN"); "X-RAY"/
+// "X-RAYS" become "XRAY"/"XRAYS"; characters other than letters, digits and inner apostrophes
+// are dropped ("fracture," -> "FRACTURE", "(femur)" -> "FEMUR", "quervain's" -> "QUERVAIN'S");
+// cut to kIndexWordMax characters. Empty when nothing is left.
 std::string indexWordOf(std::string_view token);
 
 // The index words of a description text, in order, repeats kept: the text is split at
@@ -31,6 +31,10 @@ std::string indexWordOf(std::string_view token);
 // , ; : . / ( ) [ ] { } " & + = < > ? ! * ~ ^ |, and each piece goes through indexWordOf.
 // Stop words are kept (the caller decides); empty pieces are dropped.
 std::vector<std::string> indexWordsOf(std::string_view description);
+
+// The words of a description text as it spells them: split and cut as indexWordsOf does,
+// in upper case with their accents ("SJÖGREN"): the words of the spelling dictionary.
+std::vector<std::string> spelledWordsOf(std::string_view description);
 
 // True when the word search takes `indexWord` as a term: not a stop word and its leading
 // integer value is zero (numbers are not searched; "0" and words are).
@@ -42,6 +46,7 @@ bool isSearchableWord(std::string_view indexWord);
 // Words are split at blanks (and at line feeds after the first word), rejoined by single blanks.
 std::string normalizeQuery(std::string_view upperText);
 
+// Upper and lower case of Windows-1252 text (accented letters keep their accents).
 std::string toUpper(std::string_view text);
 std::string toLower(std::string_view text);
 

@@ -16,6 +16,7 @@ namespace {
 constexpr int kMaxExpansion = 5;
 constexpr int kMaxFamily = 20;
 constexpr size_t kMaxCachedDescriptions = 40000;
+constexpr size_t kMaxCachedTerms = 1024;
 
 }  // namespace
 
@@ -28,16 +29,11 @@ struct DoSearchResults::SearchFiles {
         synonymWords(dir + "synonyms.dat"),
         rootRecords(dir + "roots_actual.dat"),
         familyWords(dir + "roots_family.dat"),
-        ids(dir + "searchresults.ids",
-            fingerprintOf({engine.index_.bytes(), engine.synonymBlockBytes_, wholeView(synonymRecords),
-                           wholeView(synonymWords), engine.rootBlockBytes_, wholeView(rootRecords),
-                           wholeView(familyWords)}),
-            hits.size(), engine.index_.size()),
+        exact(dir, engine.index_.size(), searchFileBinding(dir)),
         synonymsSorted(wordRecordsSorted(synonymRecords)),
         rootsSorted(wordRecordsSorted(rootRecords)) {}
-  static std::string_view wholeView(DataReader& file) { return file.viewUpTo(0, static_cast<size_t>(file.size())); }
   DataReader hits, synonymRecords, synonymWords, rootRecords, familyWords;
-  WordIds ids;
+  SearchFile exact;
   bool synonymsSorted, rootsSorted;  // blocks may be searched by halves
 };
 
@@ -188,7 +184,7 @@ DoSearchResults::DoSearchResults() : DoSearchResults(kes::programPath("data/"), 
 DoSearchResults::~DoSearchResults() = default;
 
 void DoSearchResults::load() {
-  index_.load(readDataFile(dataDir_ + "searchresults.idx"));
+  index_.map(dataDir_ + "searchresults.idx", false);
   if (index_.size() == 0)
     kes::showMessage("DoSearchResults::DoSearchResults() - Error trying to load SEARCHRESULTS_IDX", "",
                      kes::Icon::Error);
@@ -205,40 +201,83 @@ DoSearchResults::SearchFiles& DoSearchResults::files() const {
 }
 
 int DoSearchResults::search(uint32_t categoryMask, std::string& text, std::vector<std::string>& lines, int cap) {
+  const int result = searchLines(categoryMask, text, views_, cap);
+  lines.insert(lines.end(), views_.begin(), views_.end());
+  views_.clear();
+  return result;
+}
+
+int DoSearchResults::searchLines(uint32_t categoryMask, std::string& text, std::vector<std::string_view>& lines,
+                                 int cap) {
   searching_ = true;
   categoryUnion_ = 15;
-  const RankOutcome outcome = rank(categoryMask, text, cap);
-  if (outcome == RankOutcome::Ranked) emitResults(lines, cap);
+  const size_t passed = cap < 0 ? 0 : static_cast<size_t>(cap);
+  const RankOutcome outcome = rank(categoryMask, text, passed);
+  if (outcome == RankOutcome::Ranked) emitResults(lines, passed);
   if (outcome == RankOutcome::NoTerms) categoryUnion_ = 0;
   searching_ = false;
   return outcome == RankOutcome::TooManyResults ? kTooManyResults : static_cast<int>(categoryUnion_);
 }
 
-DoSearchResults::RankOutcome DoSearchResults::rank(uint32_t categoryMask, std::string& text, int cap) {
+DoSearchResults::RankOutcome DoSearchResults::rank(uint32_t categoryMask, std::string& text, size_t cap) {
   categoryMask_ = categoryMask;
   results_.clear();
+  top_.clear();
+  found_ = 0;
+  rankedExactly_ = false;
   const std::string query = text.substr(0, kQueryMax);
 
   std::vector<std::string> terms;
   size_t pos = 0;
-  while (pos < query.size() && static_cast<int>(terms.size()) < kMaxTerms) {
+  while (pos < query.size()) {
     size_t end = query.find(' ', pos);
     if (end == std::string::npos) end = query.size();
     std::string_view token(query.data() + pos, end - pos);
     pos = end + 1;
     if (!token.empty() && (token[0] == '+' || token[0] == '-')) token.remove_prefix(1);
-    // Terms are looked up as index words: case and punctuation do not matter.
-    std::string term = indexWordOf(token);
-    if (term.empty() || isStopWord(term) || leadingInteger(term) != 0) continue;
-    terms.push_back(std::move(term));
+    addTerms(token, terms);
   }
 
   if (terms.size() == 1 && equalsNoCase(terms[0], "REPAIR")) return RankOutcome::TooManyResults;
   std::string rebuilt;
   for (const auto& t : terms) rebuilt += (rebuilt.empty() ? "" : " ") + t;
-  if (!terms.empty()) searchTerms(terms, cap < 0 ? 0 : static_cast<size_t>(cap));
+  if (!terms.empty()) searchTerms(terms, cap);
   text = toLower(rebuilt);
   return terms.empty() ? RankOutcome::NoTerms : RankOutcome::Ranked;
+}
+
+bool DoSearchResults::knowsWord(std::string_view word) const {
+  const long entry = index_.findPrefix(word);
+  if (entry < 0) return false;
+  const SearchFile& file = files().exact;
+  if (!file.usable()) return true;  // the word index does not tell the books apart cheaply
+  size_t n = 0;
+  const unsigned char* hits = file.hits(static_cast<size_t>(entry), n);
+  for (size_t i = 0; i < n; ++i)
+    if (hitType(hits, i) & categoryMask_) return true;
+  return false;
+}
+
+void DoSearchResults::addTerms(std::string_view token, std::vector<std::string>& terms) const {
+  // Terms are looked up as index words: case and punctuation do not matter.
+  std::string term = indexWordOf(token);
+  if (term.empty() || isStopWord(term) || leadingInteger(term) != 0) return;
+  // Words joined by hyphens that the books searched do not know written together
+  // ("Volhard-Fahr", which one book prints as "Fahr Volhard") are searched as the words they
+  // join.
+  const size_t hyphen = token.find('-');
+  if (hyphen != std::string_view::npos && term != "XRAY" && term != "XRAYS" &&
+      !knowsWord(std::string_view(term).substr(0, kTermMax))) {
+    for (size_t start = 0; start <= token.size();) {
+      size_t end = token.find('-', start);
+      if (end == std::string_view::npos) end = token.size();
+      std::string part = indexWordOf(token.substr(start, end - start));
+      if (!part.empty() && !isStopWord(part) && leadingInteger(part) == 0) terms.push_back(std::move(part));
+      start = end + 1;
+    }
+    return;
+  }
+  terms.push_back(std::move(term));
 }
 
 std::vector<std::string> DoSearchResults::findSynonyms(std::string_view term) const {
@@ -357,13 +396,10 @@ void DoSearchResults::mergeTermList(const std::array<std::vector<std::string>, 3
 }
 
 void DoSearchResults::searchTerms(const std::vector<std::string>& terms, size_t cap) {
+  rankedExactly_ = rankExactly(terms, cap);
+  if (rankedExactly_) return;
   std::vector<std::array<std::vector<std::string>, 3>> words;
   for (const std::string& term : terms) words.push_back(termWords(term));
-  rankedByCodeNumbers_ = rankByIds(words);
-  if (rankedByCodeNumbers_) {
-    sortByWeight(results_, cap);
-    return;
-  }
   // Buffers kept from search to search: no allocation per hit once they have grown.
   std::vector<std::vector<Hit>>& lists = termLists_;
   lists.resize(terms.size());
@@ -382,34 +418,41 @@ void DoSearchResults::searchTerms(const std::vector<std::string>& terms, size_t 
     results_ = lists[0];
   else
     intersectLists(lists);
+  found_ = results_.size();
   sortByWeight(results_, cap);
+  if (results_.size() > cap) results_.resize(cap);
 }
 
-bool DoSearchResults::rankByIds(const std::vector<std::array<std::vector<std::string>, 3>>& words) {
-  SearchFiles& f = files();
-  if (!f.ids.usable()) return false;
-  termSpans_.resize(words.size());
-  termCounts_.assign(words.size(), -1);
-  for (size_t t = 0; t < words.size(); ++t) {
-    for (size_t g = 0; g < 3; ++g) {
-      std::vector<RecordSpan>& spans = termSpans_[t].groups[g];
-      spans.clear();
-      for (const std::string& word : words[t][g]) {
-        long entry = index_.findPrefix(word);
-        if (entry < 0) continue;
-        // The compiler counted the codes of every index word as a term: known for a term
-        // that is such a word.
-        if (g == 0 && equalsNoCase(index_.word(static_cast<size_t>(entry)), word))
-          termCounts_[t] = f.ids.termCount(static_cast<size_t>(entry), categoryMask_);
-        const int32_t offset = index_.hitOffset(static_cast<size_t>(entry));
-        const size_t n = hitRecordsRead(offset, index_.hitCount(static_cast<size_t>(entry)), f.hits.size());
-        if (n == 0) continue;
-        if (offset % static_cast<int32_t>(kHitRecordSize) != 0) return false;
-        spans.push_back({offset / static_cast<int32_t>(kHitRecordSize), n});
-      }
-    }
-  }
-  return idRanking_.rank(termSpans_, termCounts_, categoryMask_, f.ids, f.hits, results_);
+TermEntries DoSearchResults::termEntriesOf(const std::string& term) const {
+  std::array<std::vector<std::string>, 3> words = termWords(term);
+  TermEntries entries;
+  for (size_t g = 0; g < 3; ++g)
+    for (const std::string& word : words[g])
+      if (const long entry = index_.findPrefix(word); entry >= 0) entries.groups[g].push_back(static_cast<uint32_t>(entry));
+  // The term (as termWords left it: cut and in upper case) is an index word: its term list
+  // holds what these words reach.
+  if (!entries.groups[0].empty() && index_.word(entries.groups[0][0]) == words[0][0])
+    entries.list = entries.groups[0][0];
+  return entries;
+}
+
+const TermEntries& DoSearchResults::termEntries(const std::string& term) {
+  // A window searches the same words again and again (narrowing, retyping): what they expand
+  // to is looked up once.
+  if (auto it = termCache_.find(term); it != termCache_.end()) return it->second;
+  if (termCache_.size() >= kMaxCachedTerms) termCache_.clear();
+  return termCache_.emplace(term, termEntriesOf(term)).first->second;
+}
+
+bool DoSearchResults::rankExactly(const std::vector<std::string>& terms, size_t cap) {
+  const SearchFile& file = files().exact;
+  if (!file.usable()) return false;
+  termEntries_.clear();
+  for (const std::string& term : terms) termEntries_.push_back(&termEntries(term));
+  found_ = exactRanking_.rank(termEntries_, categoryMask_, file, cap, top_);
+  results_.reserve(top_.size());
+  for (const RankedCode& r : top_) results_.push_back({file.code(r.number), r.weight});
+  return true;
 }
 
 void DoSearchResults::intersectLists(const std::vector<std::vector<Hit>>& lists) {
@@ -437,24 +480,43 @@ void DoSearchResults::intersectLists(const std::vector<std::vector<Hit>>& lists)
   }
 }
 
-void DoSearchResults::emitResults(std::vector<std::string>& lines, int cap) {
+void DoSearchResults::emitResults(std::vector<std::string_view>& lines, size_t cap) {
   if (results_.empty()) {
     lines.emplace_back("ERROR");
     return;
   }
   lines.emplace_back("PROCEED");
   categoryUnion_ = 0;
+  const size_t passed = std::min(cap, results_.size());
+  for (size_t i = 0; i < passed; ++i) categoryUnion_ |= results_[i].code.CodeType();
+  if (rankedExactly_) {
+    if (!lineTree_) lineTree_ = std::make_unique<LineTree>(files().exact);
+    lineTree_->clear();
+    const SearchFile& file = files().exact;
+    bool placed = true;
+    // Grouping waits on memory: the records of codes further on are asked for ahead, and
+    // the chains they point to once the records are there.
+    constexpr size_t kAhead = 8, kRecordAhead = 16;
+    for (size_t i = 0; i < std::min(passed, kRecordAhead); ++i) file.prefetchRecord(top_[i].number);
+    for (size_t i = 0; i < std::min(passed, kAhead); ++i) file.prefetch(top_[i].number);
+    for (size_t i = 0; i < passed && placed; ++i) {
+      if (i + kRecordAhead < passed) file.prefetchRecord(top_[i + kRecordAhead].number);
+      if (i + kAhead < passed) file.prefetch(top_[i + kAhead].number);
+      placed = lineTree_->add(top_[i].number);
+    }
+    if (placed) {
+      arena_.clear();
+      lineTree_->list(lines, arena_);
+      return;
+    }
+  }
   // Bounds the memory of a long-lived window: a full cache starts again empty.
   if (descriptions_.size() > kMaxCachedDescriptions) descriptions_.clear();
   TSearchTree tree(catalog_, ranges_, &descriptions_);
-  int passed = 0;
-  for (const Hit& h : results_) {
-    if (passed >= cap) break;
-    categoryUnion_ |= h.code.CodeType();
-    tree.add(h.code);
-    ++passed;
-  }
-  tree.list(lines);
+  for (size_t i = 0; i < passed; ++i) tree.add(results_[i].code);
+  builtLines_.clear();
+  tree.list(builtLines_);
+  lines.insert(lines.end(), builtLines_.begin(), builtLines_.end());
 }
 
 }  // namespace kes::search

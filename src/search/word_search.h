@@ -1,6 +1,8 @@
 // The word search: a free-text query becomes a ranked list of codes through the
 // precomputed word index, expanded per term with synonyms and root-family words, the
-// per-term lists intersected and the codes ranked by their mean weight.
+// per-term lists intersected and the codes ranked by their mean weight. With the search file
+// of the data folder (search_file.h) the lists are complete and grouping emits its lines;
+// without it the search reads the word index's lists, whose common words are cut.
 #pragma once
 
 #include <array>
@@ -8,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "codes/packed_code.h"
@@ -16,14 +19,15 @@
 #include "search/code_map.h"
 #include "search/code_ranges.h"
 #include "search/hit.h"
-#include "search/id_ranking.h"
+#include "search/exact_ranking.h"
+#include "search/line_tree.h"
 #include "search/search_tree.h"
 #include "search/word_index.h"
 
 namespace kes::search {
 
-inline constexpr int kMaxTerms = 4;
-inline constexpr size_t kQueryMax = 99;
+// Every word of a query is a term: a coder who types more words wants fewer, better codes.
+inline constexpr size_t kQueryMax = 255;
 inline constexpr int kTooManyResults = -11;
 
 class DoSearchResults {
@@ -37,25 +41,35 @@ class DoSearchResults {
   DoSearchResults(const DoSearchResults&) = delete;
   DoSearchResults& operator=(const DoSearchResults&) = delete;
 
-  // Runs a search; see the result values above the constants. `text` is the query in and
-  // the rebuilt query (lower case) out; result lines are appended to `lines`.
+  // Runs a search: kTooManyResults, 0 when no term remained, else the OR of the code types
+  // of the codes passed on (15 when none was found). `text` is the query in and the rebuilt
+  // query (lower case) out; result lines are appended to `lines`: "ERROR", or "PROCEED" and
+  // the grouped lines of the best `cap` codes.
   int search(uint32_t categoryMask, std::string& text, std::vector<std::string>& lines, int cap);
+  // The same with the lines as views, valid until the next search or the end of the object:
+  // no string is built per line.
+  int searchLines(uint32_t categoryMask, std::string& text, std::vector<std::string_view>& lines, int cap);
 
-  // The ranking alone, without result lines: results() holds the ranked codes (the first
-  // `cap` in their final order) and `text` the rebuilt query, as after search().
+  // The ranking alone, without result lines: results() holds the best `cap` codes in their
+  // final order and `text` the rebuilt query, as after search().
   enum class RankOutcome { TooManyResults, NoTerms, Ranked };
-  RankOutcome rank(uint32_t categoryMask, std::string& text, int cap);
+  RankOutcome rank(uint32_t categoryMask, std::string& text, size_t cap);
 
   bool searching() const { return searching_; }
-  // Whether the last ranking went over the code numbers of searchresults.ids (the general
-  // merge gives the same answers; the full-data check compares the two).
-  bool rankedByCodeNumbers() const { return rankedByCodeNumbers_; }
-  // The ranked codes of the last search (in final order up to the cap passed).
+  // Whether the last ranking read the complete lists of the search file (else the word
+  // index's, whose common words are cut).
+  bool rankedExactly() const { return rankedExactly_; }
+  // The best codes of the last search, in order (at most the cap passed).
   const std::vector<Hit>& results() const { return results_; }
+  // How many codes the last search found (before the cap).
+  size_t resultCount() const { return found_; }
 
   // The words of one query term: the term itself (cut and spelt as looked up), its synonyms
   // and its root family.
   std::array<std::vector<std::string>, 3> termWords(const std::string& rawTerm) const;
+  // The index entries of a term's words and, where the term is an index word, the entry whose
+  // term list it is (what the search file's term lists are made of).
+  TermEntries termEntriesOf(const std::string& term) const;
   // Expansion of one term: at most five words each.
   std::vector<std::string> findSynonyms(std::string_view term) const;
   std::vector<std::string> findRootFamily(std::string& term) const;
@@ -66,13 +80,21 @@ class DoSearchResults {
   struct SearchFiles;
   void load();
   SearchFiles& files() const;  // opened on first use, kept with the object
+  // Appends the terms of a query token (one, or the words of a hyphenated token whose joined
+  // form the index lacks).
+  void addTerms(std::string_view token, std::vector<std::string>& terms) const;
+  // Whether the word index has a word beginning with `word` that hits a code of the search's
+  // code types.
+  bool knowsWord(std::string_view word) const;
   // Ranks the codes every term hits; the first `cap` of them in their final order.
   void searchTerms(const std::vector<std::string>& terms, size_t cap);
-  // The same ranking over code numbers; false when they cannot give it.
-  bool rankByIds(const std::vector<std::array<std::vector<std::string>, 3>>& words);
+  // The same over the complete lists of the search file; false without a usable file.
+  bool rankExactly(const std::vector<std::string>& terms, size_t cap);
+  // The index entries of a term's words (kept for the next searches).
+  const TermEntries& termEntries(const std::string& term);
   // The codes of lists[0] that every other list has, with their mean weights, into results_.
   void intersectLists(const std::vector<std::vector<Hit>>& lists);
-  void emitResults(std::vector<std::string>& lines, int cap);
+  void emitResults(std::vector<std::string_view>& lines, size_t cap);
   void mergeTermList(const std::array<std::vector<std::string>, 3>& words, std::vector<Hit>& out);
 
   std::string dataDir_;
@@ -85,8 +107,9 @@ class DoSearchResults {
   uint32_t categoryMask_ = 255;
   uint32_t categoryUnion_ = 15;
   bool searching_ = false;
-  bool rankedByCodeNumbers_ = false;
+  bool rankedExactly_ = false;
   std::vector<Hit> results_;
+  size_t found_ = 0;
   mutable std::unique_ptr<SearchFiles> files_;
   CodeMap positions_;                 // reused by every list merge
   std::vector<std::vector<Hit>> termLists_;
@@ -98,9 +121,14 @@ class DoSearchResults {
   std::vector<Tally> tallies_;
   std::vector<HitRecord> hitBuffer_;  // the read buffer of one word
   DescriptionCache descriptions_;     // shared by the result trees of every search
-  IdRanking idRanking_;
-  std::vector<TermSpans> termSpans_;
-  std::vector<long> termCounts_;
+  ExactRanking exactRanking_;
+  std::vector<const TermEntries*> termEntries_;
+  std::unordered_map<std::string, TermEntries> termCache_;
+  std::vector<RankedCode> top_;
+  std::unique_ptr<LineTree> lineTree_;
+  LineArena arena_;
+  std::vector<std::string> builtLines_;  // lines of the general tree, seen through views
+  std::vector<std::string_view> views_;
   std::string synonymBlockBytes_, rootBlockBytes_;
 };
 

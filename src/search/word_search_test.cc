@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "recording_sink.h"
+#include "search/search_file.h"
+#include "search/search_file_maker.h"
 #include "search/testing/fixtures.h"
-#include "search/term_counts.h"
-#include "search/word_ids.h"
 #include "temp_dir.h"
 
 namespace kes::search {
@@ -15,20 +15,21 @@ namespace {
 
 using testing::HitSpec;
 
-// How a search may rank: by the general merge, or over the code numbers the compiler writes
-// beside the word index, without or with its term counts. All must give the same answers.
-enum class Ranking { GeneralMerge, CodeNumbers, CodeNumbersAndCounts };
+// How a search may rank: by the general merge of the word index's lists, or over the
+// complete lists of the search file. Where no word has more hits than the word index keeps,
+// both give the same answers.
+enum class Ranking { GeneralMerge, SearchFile, SearchFileWithoutTermLists };
 
 class WordSearchTest : public ::testing::TestWithParam<Ranking> {
  protected:
   void SetUp() override {
     words = {
-        {"FEMUR", {{"821.00", 5}, {"820.8", 3, 0, 0, 1}, {"733.14", 0, 2}}},
+        {"FEMUR", {{"821.00", 5}, {"820.8", 3, 0, 0, 1}, {"733.14", 0, 0, 2}}},
         {"FRACTURE", {{"821.00", 10}, {"820.8", 2}, {"805.0", 1}}},
         {"FRACTURED", {{"805.1", 1}, {"821.00", 50}}},
         {"HERNIA", {{"550.90", 4}}},
         {"REPAIR", {{"550.90", 1}}},
-        {"THIGHBONE", {{"821.00", 500}, {"821.01", 1}}},
+        {"THIGHBONE", {{"733.14", 120}, {"821.01", 1}}},
         {"ZERO", {{"V45.0", 1}}},
     };
     synonyms = {{"FEMUR", {"FEMUR", "THIGHBONE"}}, {"HERNIA", {"RUPTURE"}}};
@@ -39,7 +40,7 @@ class WordSearchTest : public ::testing::TestWithParam<Ranking> {
     auto [idx, dat] = testing::wordIndexFiles(words);
     dir.write("searchresults.idx", idx);
     dir.write("searchresults.dat", dat);
-    std::filesystem::remove(dir / "searchresults.ids");
+    std::filesystem::remove(dir / std::string(kSearchFileName));
     auto syn = testing::blockFiles(synonyms);
     dir.write("synonyms.sdx", syn.blockIndex);
     dir.write("synonyms.idx", syn.records);
@@ -52,7 +53,8 @@ class WordSearchTest : public ::testing::TestWithParam<Ranking> {
     dir.write("ch_ranges.idx", ridx);
     dir.write("ch_ranges.dat", rdat);
     if (GetParam() != Ranking::GeneralMerge)
-      dir.write("searchresults.ids", wordIdsFileFor(dataDir(), GetParam() == Ranking::CodeNumbersAndCounts));
+      dir.write(std::string(kSearchFileName),
+                searchFileFor(dataDir(), catalog, GetParam() == Ranking::SearchFile));
   }
   std::string dataDir() const { return dir.path().string() + "/"; }
 
@@ -62,6 +64,7 @@ class WordSearchTest : public ::testing::TestWithParam<Ranking> {
     std::string text = query;
     std::vector<std::string> lines;
     engine.search(mask, text, lines, 1000);
+    rankedExactly = engine.rankedExactly();
     std::vector<std::pair<std::string, int>> out;
     for (const Hit& h : engine.results()) out.emplace_back(h.code.ToText(), h.weight);
     return out;
@@ -70,6 +73,7 @@ class WordSearchTest : public ::testing::TestWithParam<Ranking> {
   test::TempDir dir;
   test::RecordingSink sink;
   testing::FakeCatalog catalog;
+  bool rankedExactly = false;  // how the last ranked() ranked
   std::map<std::string, std::vector<HitSpec>> words;
   std::map<std::string, std::vector<std::string>> synonyms, roots;
 };
@@ -86,11 +90,14 @@ TEST_P(WordSearchTest, QueryParsing) {
       {"+fracture -femur", 1, "fracture femur", true},
       {"FEMUR 2", 1, "femur", true},
       {"femur, (fracture)", 1, "femur fracture", true},
-      {"fracture femur hernia repair femur", 15, "fracture femur hernia repair", true},  // no common code
+      {"fracture femur hernia repair femur", 15, "fracture femur hernia repair femur", true},  // no common code
       {"hernia repair", 1, "hernia repair", true},
       {"repair", kTooManyResults, "repair", false},
       {"Repair of", kTooManyResults, "Repair of", false},
       {"of the and 12", 0, "", false},
+      // Hyphenated words the index does not know written together are searched one by one.
+      {"hernia-repair", 1, "hernia repair", true},
+      {"fracture-femur-2-of", 1, "fracture femur", true},
       {"nosuchword", 15, "nosuchword", true},
   };
   for (const auto& c : cases) {
@@ -112,9 +119,10 @@ TEST_P(WordSearchTest, WeightsIntersectionAndExpansion) {
   // higher, but the term's own hit keeps its weight.
   EXPECT_EQ(ranked("fracture femur"),
             (std::vector<std::pair<std::string, int>>{{"821.00", 807500}, {"820.8", 802900}}));
-  // One term with synonyms: THIGHBONE's stronger hit on 821.00 does not replace the term's.
+  EXPECT_EQ(rankedExactly, GetParam() != Ranking::GeneralMerge);
+  // One term with synonyms: THIGHBONE's stronger hit on 733.14 does not replace the term's.
   EXPECT_EQ(ranked("femur"), (std::vector<std::pair<std::string, int>>{
-                                 {"821.00", 805000}, {"820.8", 803801}, {"733.14", 702000}, {"821.01", 401000}}));
+                                 {"821.00", 805000}, {"820.8", 803801}, {"821.01", 401000}, {"733.14", 302000}}));
   // A prefix finds the first word beginning with it, and the root family of that word.
   EXPECT_EQ(ranked("fract"), (std::vector<std::pair<std::string, int>>{
                                  {"821.00", 810000}, {"820.8", 802000}, {"805.0", 801000}, {"805.1", 201000}}));
@@ -128,6 +136,7 @@ TEST_P(WordSearchTest, ResultLinesAndCap) {
   catalog.descriptions = {{"821", "Fracture of other parts of femur"}, {"821.0", "Shaft, closed"},
                           {"821.00", "Unspecified part"}, {"820", "Fracture of neck of femur"},
                           {"820.8", "Unspecified part, closed"}};
+  write();  // the search file holds the lines
   DoSearchResults engine(dataDir(), catalog);
   std::string text = "fracture femur";
   std::vector<std::string> lines;
@@ -154,6 +163,7 @@ TEST_P(WordSearchTest, ReusedEngineAnswersLikeFreshOnes) {
   catalog.descriptions = {{"821", "Fracture of other parts of femur\tFEMUR FRACTURE"}, {"821.0", "Shaft, closed"},
                           {"821.00", "Unspecified part"}, {"820", "Fracture of neck of femur"},
                           {"820.8", "Unspecified part, closed\tother form"}, {"550.90", "Inguinal hernia"}};
+  write();
   struct Case {
     const char* query;
     uint32_t mask;
@@ -179,8 +189,24 @@ TEST_P(WordSearchTest, ReusedEngineAnswersLikeFreshOnes) {
     }
     EXPECT_EQ(a, b) << c.query;
   }
-  // HIP's list is the shorter one, so both of its hits meet FRACTURE's 810000.
-  EXPECT_EQ(ranked("fracture hip"), (std::vector<std::pair<std::string, int>>{{"821.00", 850000}, {"821.00", 808500}}));
+  // HIP's list is the shorter one, so both of its hits meet FRACTURE's 810000; the search
+  // file keeps a code once per word, with its first hit.
+  if (GetParam() == Ranking::GeneralMerge)
+    EXPECT_EQ(ranked("fracture hip"), (std::vector<std::pair<std::string, int>>{{"821.00", 850000}, {"821.00", 808500}}));
+  else
+    EXPECT_EQ(ranked("fracture hip"), (std::vector<std::pair<std::string, int>>{{"821.00", 808500}}));
+}
+
+TEST_P(WordSearchTest, EveryWordOfTheQueryNarrowsAndWeighs) {
+  // A fifth word is a term like the first four: it drops 820.8, which it does not hit, and
+  // its weight counts in the mean.
+  words["ZEBRA"] = {{"821.00", 40}};
+  words["NECK"] = {{"821.00", 10}, {"820.8", 10}};
+  words["OPEN"] = {{"821.00", 10}, {"820.8", 10}};
+  write();
+  EXPECT_EQ(ranked("fracture femur neck open"),
+            (std::vector<std::pair<std::string, int>>{{"821.00", 808750}, {"820.8", 806450}}));
+  EXPECT_EQ(ranked("fracture femur neck open zebra"), (std::vector<std::pair<std::string, int>>{{"821.00", 815000}}));
 }
 
 // The quicksort as a plain loop, to check the engine's faster form against.
@@ -257,36 +283,41 @@ TEST_P(WordSearchTest, DamagedAndMissingFiles) {
   EXPECT_EQ(sink.shown.back().text, "Invalid WordType in DoSearchResults::fetchHitList()");
 }
 
-TEST_P(WordSearchTest, CodeNumbersThatDoNotFitAreNotUsed) {
+TEST_P(WordSearchTest, ASearchFileThatDoesNotBelongIsPassedOver) {
   const auto answers = [&] {
     std::vector<std::vector<std::pair<std::string, int>>> all;
-    for (const char* q : {"fracture femur", "femur", "fract", "hernia repair", "femur thighbone fracture"})
-      all.push_back(ranked(q));
+    for (const char* q : {"fracture femur", "femur", "fract", "hernia repair", "femur thighbone fracture"}) {
+      DoSearchResults engine(dataDir(), catalog);
+      std::string text = q;
+      engine.rank(255, text, 1000);
+      all.emplace_back();
+      for (const Hit& h : engine.results()) all.back().emplace_back(h.code.ToText(), h.weight);
+    }
     return all;
   };
   const auto expected = answers();
-  const std::string ids = wordIdsFileFor(dataDir());
-  ASSERT_FALSE(ids.empty());
-  // A file of other word files, cut short, or with numbers out of range is passed over.
-  std::string numbersOutOfRange = ids;
-  for (size_t i = kWordIdsHeaderSize + 2; i < numbersOutOfRange.size(); i += 4) numbersOutOfRange[i] = '\x7f';
-  std::string otherSynonyms = ids;
-  otherSynonyms[16] ^= 1;  // the fingerprint
-  for (const std::string& bad : {otherSynonyms, ids.substr(0, ids.size() - 2), numbersOutOfRange}) {
-    dir.write("searchresults.ids", bad);
+  const std::string file = searchFileFor(dataDir(), catalog);
+  ASSERT_FALSE(file.empty());
+  // Made for other word files, cut short, or with its counts damaged.
+  std::string otherFiles = file, counts = file;
+  otherFiles[32] ^= 1;  // the binding
+  counts[12] ^= 1;      // the word count
+  for (const std::string& bad : {otherFiles, file.substr(0, file.size() - 2), counts}) {
+    dir.write(std::string(kSearchFileName), bad);
     EXPECT_EQ(answers(), expected);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, WordSearchTest,
-                         ::testing::Values(Ranking::GeneralMerge, Ranking::CodeNumbers, Ranking::CodeNumbersAndCounts),
+                         ::testing::Values(Ranking::GeneralMerge, Ranking::SearchFile,
+                                           Ranking::SearchFileWithoutTermLists),
                          [](const auto& info) {
                            switch (info.param) {
                              case Ranking::GeneralMerge: return "GeneralMerge";
-                             case Ranking::CodeNumbers: return "CodeNumbers";
-                             case Ranking::CodeNumbersAndCounts: break;
+                             case Ranking::SearchFile: return "SearchFile";
+                             case Ranking::SearchFileWithoutTermLists: break;
                            }
-                           return "CodeNumbersAndCounts";
+                           return "SearchFileWithoutTermLists";
                          });
 
 }  // namespace

@@ -352,9 +352,28 @@ bool TabularFileSet::previousRange(std::string_view code, std::string* first, st
 }
 
 bool TabularFileSet::enclosingHeading(std::string_view code, std::string* key) {
+  const bool cpt = keyLength_ == 5 && isCptText(code);
+  return enclosingHeading(code, key, cpt && g_codeSeq ? g_codeSeq->GetSequence(code) : 0);
+}
+
+bool TabularFileSet::enclosingHeading(std::string_view code, std::string* key, uint32_t sequence) {
   loadDirectories();
   bool cpt = isCptText(code);
   char letter = letterOf(code);
+  if (cpt && sequence != 0) {
+    // A code the sequence list lacks has the sequence of the code after it: only a heading's
+    // own code shares its sequence.
+    const HeadingRecord* found = nullptr;
+    for (const HeadingRecord& h : headings_) {
+      if (h.sequence <= 0 || h.letter != letter) continue;
+      const auto at = static_cast<uint32_t>(h.sequence);
+      if (at == sequence && compareN(h.key, code, 5) == 0) return false;
+      if (at < sequence && (!found || h.sequence >= found->sequence)) found = &h;
+    }
+    if (!found) return false;
+    *key = found->key.substr(0, 5);
+    return true;
+  }
   size_t i = 0;
   while (i < headings_.size() && compareN(headings_[i].key, code, 5) < 0) {
     if (cpt && headings_[i].letter != letter) break;

@@ -43,8 +43,11 @@ class TabularFileSet {
   bool nextRange(std::string_view code, std::string* first, std::string* last);
   bool previousRange(std::string_view code, std::string* first, std::string* last);
   // The five-character heading key under which a CPT code is listed; false when the code is
-  // itself a heading key or precedes every heading.
+  // itself a heading key or precedes every heading. The heading index lists CPT headings in
+  // book order, which is not the order of their keys: a CPT code with a book sequence (from
+  // g_codeSeq, or `sequence`) takes the heading of the greatest sequence not above its own.
   bool enclosingHeading(std::string_view code, std::string* key);
+  bool enclosingHeading(std::string_view code, std::string* key, uint32_t sequence);
 
  private:
   struct Range {

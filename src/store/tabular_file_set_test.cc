@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <tuple>
 
 #include "codes/code_seq.h"
 #include "recording_sink.h"
@@ -256,6 +257,26 @@ TEST_F(TabularTest, EnclosingHeading) {
   for (const auto& [code, heading] : cases) {
     std::string key = "unchanged";
     EXPECT_EQ(set.enclosingHeading(code, &key), heading != nullptr) << code;
+    EXPECT_EQ(key, heading ? heading : "unchanged") << code;
+  }
+}
+
+// The real heading index lists CPT headings in book order: evaluation and management first.
+TEST_F(TabularTest, EnclosingHeadingFollowsTheBookOrder) {
+  TabularSet book;
+  book.sections = {{"99201", "99499", 1, 4, {text("\x81\x05\tEvaluation and Management")}},
+                   {"00100", "01999", 5, 8, {text("\x80\xFF\tAnesthesia")}},
+                   {"10021", "69990", 9, 12, {text("\x80\xFF\tSurgery")}}};
+  book.headings = {{"99201", 1, {line("99201", 1, "\x80\t99201\tOffice new", 1, 1)}},
+                   {"00100", 5, {line("00100", 1, "\x80\t00100\tAnesthesia salivary", 2, 5)}},
+                   {"10060", 9, {line("10060", 1, "\x80\t10060\tDrainage", 3, 9)}}};
+  ASSERT_TRUE(writeTabularSet(book, dir_ / "data/book_tabular").ok);
+  TabularFileSet set = open("book", 5);
+  const std::tuple<const char*, uint32_t, const char*> cases[] = {
+      {"10061", 10, "10060"}, {"00102", 6, "00100"}, {"99202", 2, "99201"}, {"10060", 9, nullptr}};
+  for (const auto& [code, sequence, heading] : cases) {
+    std::string key = "unchanged";
+    EXPECT_EQ(set.enclosingHeading(code, &key, sequence), heading != nullptr) << code;
     EXPECT_EQ(key, heading ? heading : "unchanged") << code;
   }
 }

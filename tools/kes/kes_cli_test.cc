@@ -127,4 +127,19 @@ TEST(KesProgram, UpdateStagesAndTheNextStartInstalls) {
   EXPECT_THAT(failed.out, HasSubstr(" *** Error: Object not found."));
 }
 
+// Scripts run many queries through one process: one query a line of standard input, each
+// query's result lines ended by an empty line (an empty query gives no lines).
+TEST(KesProgram, SearchReadsOneQueryALineFromStandardInput) {
+  const fs::path prog = KES_TEST_PROG_DIR;
+  if (!fs::exists(prog / "data/wordsearch.dat")) GTEST_SKIP() << "no compiled data";
+  TempDir dir;
+  dir.write("queries", "crohns disease\n\nbells palsy\r\n");
+  Outcome run = kes(prog, "search --mode 16 --cap 1 - <" + (dir / "queries").string());
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_THAT(run.out, ::testing::StartsWith("PROCEED\nK50^"));
+  EXPECT_THAT(run.out, HasSubstr("\n\n\nPROCEED\nG51^"));
+  EXPECT_THAT(run.out, HasSubstr("\nG51.0^Bell's palsy"));
+  EXPECT_THAT(run.out, ::testing::EndsWith(" \n\n"));
+}
+
 }  // namespace

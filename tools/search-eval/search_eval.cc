@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "codes/code_page.h"
 #include "search/word_normalize.h"
 #include "search/word_search.h"
 
@@ -45,8 +46,10 @@ std::vector<EvalQuery> parseQueries(std::string_view text, std::vector<std::stri
       errors.push_back("line " + std::to_string(lineNo) + ": not three tab-separated fields");
       continue;
     }
+    const size_t t3 = line.find('\t', t2 + 1);
     EvalQuery q{std::string(line.substr(0, t1)), std::string(line.substr(t1 + 1, t2 - t1 - 1)),
-                std::string(line.substr(t2 + 1))};
+                std::string(line.substr(t2 + 1, t3 == std::string_view::npos ? t3 : t3 - t2 - 1)),
+                t3 == std::string_view::npos ? std::string() : std::string(line.substr(t3 + 1))};
     if (!modeMask(q.mode)) {
       errors.push_back("line " + std::to_string(lineNo) + ": unknown mode \"" + q.mode + "\"");
       continue;
@@ -67,16 +70,16 @@ bool inFamily(std::string_view code, std::string_view expected) {
 
 QueryOutcome runQuery(kes::search::DoSearchResults& engine, const EvalQuery& q) {
   QueryOutcome outcome;
-  // The lookup dialog rewrites the upper-cased query before it searches.
-  std::string text = kes::search::normalizeQuery(kes::search::toUpper(q.query));
-  std::vector<std::string> lines;
-  int result = engine.search(*modeMask(q.mode), text, lines, 1000);
-  if (result <= 0) return outcome;
+  // The lookup dialog rewrites the upper-cased query before it searches; every code found
+  // is ranked, to tell a low rank from none.
+  std::string text = kes::search::normalizeQuery(kes::search::toUpper(kes::utf8ToCp1252(q.query)));
+  if (engine.rank(*modeMask(q.mode), text, SIZE_MAX) != kes::search::DoSearchResults::RankOutcome::Ranked)
+    return outcome;
   const std::vector<kes::search::Hit>& hits = engine.results();
   for (size_t i = 0; i < hits.size(); ++i) {
     std::string code = hits[i].code.ToText();
     if (outcome.top.size() < kShownCodes) outcome.top.push_back(code + ":" + std::to_string(hits[i].weight));
-    if (outcome.rank == 0 && inFamily(code, q.expected)) outcome.rank = static_cast<int>(i) + 1;
+    if (outcome.rank == 0 && inFamily(code, q.expected)) outcome.rank = i + 1;
     if (outcome.rank != 0 && outcome.top.size() >= kShownCodes) break;
   }
   return outcome;

@@ -19,15 +19,16 @@ namespace searcheval {
 
 struct EvalQuery {
   std::string mode;  // icd10, icd9, icd9proc, cpt, hcpcs
-  std::string query;
+  std::string query;  // UTF-8, as a coder types it
   std::string expected;
+  std::string tag;  // a subset the query belongs to ("eponym"); may be empty
 };
 
 // The code types (category mask) of a mode; nothing for an unknown mode.
 std::optional<uint32_t> modeMask(std::string_view mode);
 
-// Reads "mode<TAB>query<TAB>expected" lines; blank lines and lines starting with "#" are
-// skipped. Malformed lines are reported in `errors` ("line N: why").
+// Reads "mode<TAB>query<TAB>expected[<TAB>tag]" lines; blank lines and lines starting with
+// "#" are skipped. Malformed lines are reported in `errors` ("line N: why").
 std::vector<EvalQuery> parseQueries(std::string_view text, std::vector<std::string>& errors);
 
 // True when `code` (as printed, "S52.501A") belongs to the family `expected` ("S52.5",
@@ -37,16 +38,17 @@ bool inFamily(std::string_view code, std::string_view expected);
 inline constexpr size_t kShownCodes = 5;
 
 struct QueryOutcome {
-  int rank = 0;  // 1-based rank of the first code of the family; 0 when not in the results
+  size_t rank = 0;  // 1-based rank of the first code of the family; 0 when not found at all
   std::vector<std::string> top;  // the first codes found, each as "code:weight"
 };
 
 struct Tally {
-  int queries = 0, top1 = 0, top10 = 0;
-  void add(int rank) {
+  int queries = 0, top1 = 0, top10 = 0, found = 0;
+  void add(size_t rank) {
     ++queries;
     if (rank == 1) ++top1;
     if (rank >= 1 && rank <= 10) ++top10;
+    if (rank >= 1) ++found;
   }
 };
 

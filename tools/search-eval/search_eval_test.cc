@@ -14,13 +14,17 @@ TEST(SearchEvalQueries, ReadsLinesAndReportsBadOnes) {
       "icd9\tonly two\n"
       "dental\tfilling\tD2140\n"
       "hcpcs\t\tE0100\n"
-      "cpt\toffice visit\t99213",
+      "cpt\toffice visit\t99213\n"
+      "icd10\tmilkman syndrome\tM83\teponym",
       errors);
-  ASSERT_EQ(q.size(), 2u);
+  ASSERT_EQ(q.size(), 3u);
   EXPECT_EQ(q[0].mode, "icd10");
   EXPECT_EQ(q[0].query, "heart attack");
   EXPECT_EQ(q[0].expected, "I21");
-  EXPECT_EQ(q[1].expected, "99213");  // no line end at the end of the text
+  EXPECT_EQ(q[1].expected, "99213");
+  EXPECT_TRUE(q[1].tag.empty());
+  EXPECT_EQ(q[2].expected, "M83");  // a subset after the expected code
+  EXPECT_EQ(q[2].tag, "eponym");
   ASSERT_EQ(errors.size(), 3u);
   EXPECT_EQ(errors[0], "line 4: not three tab-separated fields");
   EXPECT_EQ(errors[1], "line 5: unknown mode \"dental\"");

@@ -283,7 +283,9 @@ TEST_F(LookupWindow, IndexOnlyHitsOfferTheIndexResults) {
 
 TEST_F(LookupWindow, TypeFilterNarrowingAndRevert) {
   open(10);
-  type("fracture femur");
+  // Codes of several books among the first thousand, HCPCS too: narrowing away the diagnoses
+  // leaves some.
+  type("fracture");
   const int all = dialog->totalMatches().text().toInt();
   ASSERT_GT(all, 0);
   QCheckBox* icd10 = dialog->filterBox(CT_ICD10CM);

@@ -38,6 +38,8 @@ const std::vector<SynonymGroup>& curatedSynonyms() {
       {"brain", {"cerebral"}},
       {"bone", {"osseous"}},
       {"kneecap", {"patella"}},
+      {"brace", {"orthosis", "orthotic"}},
+      {"braces", {"orthosis", "orthotic"}},
       {"shinbone", {"tibia"}},
       {"shin", {"tibia"}},
       {"thighbone", {"femur"}},
@@ -447,21 +449,59 @@ const std::vector<PhraseAlias>& curatedAliases() {
   return kList;
 }
 
-std::vector<std::pair<std::string, std::string>> curatedAbbreviations() {
-  std::vector<std::pair<std::string, std::string>> list;
-  for (const PhraseAlias& a : curatedAliases()) {
-    bool oneWord = a.phrase.find(' ') == std::string::npos;
-    bool letters = true;
-    for (char c : a.phrase) letters = letters && ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'));
-    // Everyday words stay words in the index search.
-    static const char* const kCommonWords[] = {"add", "pad", "pet", "tens", "clap", "cane", "stroke", "mono", "sob"};
-    bool common = false;
-    for (const char* w : kCommonWords) common = common || a.phrase == w;
-    if (oneWord && letters && !common && a.phrase.size() <= 6 && a.phrase != a.clinical) {
-      list.emplace_back(a.phrase, a.clinical);
-    }
-  }
-  return list;
+const std::vector<std::pair<std::string, std::string>>& curatedAbbreviations() {
+  // The index search looks a word up as a main term and the next words as its subterms, so
+  // an expansion names the book's main term first ("mi": Infarct, myocardium), then the
+  // subterms on the way to the code.
+  static const std::vector<std::pair<std::string, std::string>> kList = {
+      {"aaa", "aneurysm aorta abdominal"},
+      {"adhd", "disorder attention hyperactivity"},
+      {"af", "fibrillation atrial"},
+      {"afib", "fibrillation atrial"},
+      {"aids", "human immunodeficiency virus"},
+      {"als", "sclerosis amyotrophic"},
+      {"ami", "infarct myocardium acute"},
+      {"arf", "failure renal acute"},
+      {"bmi", "body mass index"},
+      {"bph", "hyperplasia prostate"},
+      {"cabg", "bypass coronary"},
+      {"cad", "arteriosclerosis coronary"},
+      {"chf", "failure heart congestive"},
+      {"ckd", "disease kidney chronic"},
+      {"copd", "disease lung obstructive"},
+      {"cp", "pain chest"},
+      {"cva", "accident cerebrovascular"},
+      {"dm", "diabetes"},
+      {"dvt", "thrombosis vein deep"},
+      {"egd", "esophagogastroduodenoscopy"},
+      {"esrd", "disease renal end"},
+      {"gerd", "reflux gastroesophageal"},
+      {"ha", "headache"},
+      {"hbp", "hypertension"},
+      {"hiv", "human immunodeficiency virus"},
+      {"htn", "hypertension"},
+      {"ibs", "syndrome irritable bowel"},
+      {"iddm", "diabetes type 1"},
+      {"lbp", "pain back low"},
+      {"mi", "infarct myocardium"},
+      {"ms", "sclerosis multiple"},
+      {"niddm", "diabetes type 2"},
+      {"nstemi", "infarct myocardium nstemi"},
+      {"oa", "osteoarthritis"},
+      {"ocd", "disorder obsessive-compulsive"},
+      {"osa", "apnea sleep obstructive"},
+      {"pe", "embolism pulmonary"},
+      {"ptsd", "disorder post-traumatic stress"},
+      {"pvd", "disease vascular peripheral"},
+      {"ra", "arthritis rheumatoid"},
+      {"sle", "lupus erythematosus systemic"},
+      {"stemi", "infarct myocardium stemi"},
+      {"tb", "tuberculosis"},
+      {"tia", "attack ischemic transient"},
+      {"uri", "infection respiratory upper"},
+      {"uti", "infection urinary"},
+  };
+  return kList;
 }
 
 }  // namespace kesdata::search

@@ -22,8 +22,8 @@ struct PhraseAlias {
 
 const std::vector<SynonymGroup>& curatedSynonyms();
 const std::vector<PhraseAlias>& curatedAliases();
-// Abbreviation and expansion pairs for the ICD index search (a subset of the aliases whose
-// phrase is one word).
-std::vector<std::pair<std::string, std::string>> curatedAbbreviations();
+// Abbreviation and expansion pairs for the ICD index search: each expansion is a main term
+// of the indexes and the subterms that lead to the code.
+const std::vector<std::pair<std::string, std::string>>& curatedAbbreviations();
 
 }  // namespace kesdata::search

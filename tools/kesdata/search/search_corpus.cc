@@ -44,7 +44,10 @@ void addSectionHeadings(const kes::store::TabularSet& set, const CodeBook& book,
 // nonessential modifiers.
 std::vector<std::string> seeParts(const std::string& see) {
   std::vector<std::string> parts;
-  for (std::string& p : splitOn(see, ',')) {
+  // The ICD-10-CM index writes a few "see also" references as "see" with "also" in the text.
+  std::string target = trim(see);
+  if (upper(target.substr(0, 5)) == "ALSO ") target = trim(target.substr(5));
+  for (std::string& p : splitOn(target, ',')) {
     std::string t = upper(trim(p.substr(0, p.find('('))));
     if (!t.empty()) parts.push_back(t);
   }
@@ -226,6 +229,13 @@ size_t SearchCorpus::addIndex(const AlphaIndex& index, uint32_t codeType) {
       if (term.cells[c].empty()) continue;
       std::string column = c < index.columns.size() ? index.columns[c] : std::string();
       give(term.cells[c], n.path + " " + column);
+    }
+    // "Dermatomyositis - see also Dermatopolymyositis": the words of the path lead to the
+    // target's code too.
+    if (!term.seeAlso.empty()) {
+      std::vector<std::string> parts = seeParts(term.seeAlso);
+      if (const IndexTerm* target = parts.empty() ? nullptr : resolve(parts); target && !target->code.empty())
+        give(target->code, n.path);
     }
     if (!term.see.empty() && term.code.empty()) {
       std::vector<std::string> parts = seeParts(term.see);

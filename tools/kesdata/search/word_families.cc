@@ -1,10 +1,12 @@
 #include "word_families.h"
 
 #include <algorithm>
+#include <set>
 #include <unordered_set>
 
 #include "search/double_metaphone.h"
 #include "search/stemmer.h"
+#include "search/text_fold.h"
 #include "search/word_normalize.h"
 #include "text_util.h"
 
@@ -69,13 +71,28 @@ std::map<std::string, std::vector<std::string>> synonymLists(
   return lists;
 }
 
-std::vector<std::pair<std::string, std::string>> spellingKeys(const std::vector<IndexedWord>& words) {
-  std::vector<std::pair<std::string, std::string>> keys;
-  for (const IndexedWord& w : words) {
-    std::string word = upper(w.word);
-    if (!alphabetic(word) || word.size() < 2) continue;
-    keys.emplace_back(word, kes::search::metaphonePrimary(word));
+std::vector<std::pair<std::string, std::string>> spellingKeys(const std::vector<CodeDoc>& docs,
+                                                              const std::vector<IndexedWord>& words) {
+  std::unordered_set<std::string> known;
+  for (const IndexedWord& w : words) known.insert(upper(w.word));
+  // Words as the texts spell them: not the forms the index adds ("BELLS" beside "BELL'S",
+  // "DIABETESDWARFISM" for "diabetes-dwarfism"), which the check accepts or never meets.
+  std::set<std::string> spelled;
+  auto collect = [&](const std::string& text) {
+    for (std::string& w : kes::search::spelledWordsOf(text)) {
+      const bool letters = std::all_of(w.begin(), w.end(), [](char c) {
+        return kes::search::isLetter(static_cast<unsigned char>(c)) || c == '\'';
+      });
+      if (letters && w.size() >= 2 && known.count(kes::search::foldText(w))) spelled.insert(std::move(w));
+    }
+  };
+  for (const CodeDoc& doc : docs) {
+    collect(doc.description);
+    for (const auto* texts : {&doc.entries, &doc.broadEntries, &doc.headings})
+      for (const std::string& t : *texts) collect(t);
   }
+  std::vector<std::pair<std::string, std::string>> keys;
+  for (const std::string& w : spelled) keys.emplace_back(w, kes::search::metaphonePrimary(kes::search::foldText(w)));
   return keys;
 }
 

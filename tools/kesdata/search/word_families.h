@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "curated_terms.h"
+#include "search_corpus.h"
 #include "word_index_writer.h"
 #include "word_list_writer.h"
 
@@ -25,7 +26,9 @@ std::map<std::string, std::vector<std::string>> synonymLists(
     const std::vector<SynonymGroup>& curated, const std::vector<std::pair<std::string, std::string>>& seeReferences,
     const std::vector<IndexedWord>& words);
 
-// (word, Double Metaphone primary key) of every alphabetic word of the word index.
-std::vector<std::pair<std::string, std::string>> spellingKeys(const std::vector<IndexedWord>& words);
+// (word, Double Metaphone primary key) of every alphabetic word of the texts that the word
+// index knows, spelt as the texts spell it (accents and apostrophes kept), in order.
+std::vector<std::pair<std::string, std::string>> spellingKeys(const std::vector<CodeDoc>& docs,
+                                                              const std::vector<IndexedWord>& words);
 
 }  // namespace kesdata::search

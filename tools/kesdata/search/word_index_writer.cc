@@ -33,10 +33,44 @@ void mergeInto(std::vector<WordHit>& into, const std::vector<WordHit>& from) {
   }
 }
 
+// How strongly a hit ties the word to its code, whatever kind of text it came from: what
+// decides which hits a common word keeps.
+int evidence(const WordHit& h) { return std::max<int>(h.primary, h.secondary) * 2 + h.tertiary; }
+
+bool byTermWeight(const WordHit& a, const WordHit& b) { return termWeight(a) > termWeight(b); }
+
 }  // namespace
 
-bool writeWordIndex(std::vector<IndexedWord> words, const std::filesystem::path& dir, WordIndexStats& stats,
-                    std::string& error) {
+std::vector<WordHit> fairShare(std::vector<WordHit> hits, size_t limit) {
+  if (hits.size() <= limit) {
+    std::stable_sort(hits.begin(), hits.end(), byTermWeight);
+    return hits;
+  }
+  std::stable_sort(hits.begin(), hits.end(), [](const WordHit& a, const WordHit& b) {
+    int ea = evidence(a), eb = evidence(b);
+    return ea != eb ? ea > eb : termWeight(a) > termWeight(b);
+  });
+  std::map<uint32_t, std::vector<WordHit>> byType;
+  for (const WordHit& h : hits) byType[h.code.CodeType()].push_back(h);
+  std::vector<WordHit> kept;
+  std::vector<size_t> next(byType.size(), 0);
+  while (kept.size() < limit) {
+    size_t t = 0;
+    bool any = false;
+    for (auto& [type, list] : byType) {
+      if (next[t] < list.size() && kept.size() < limit) {
+        kept.push_back(list[next[t]++]);
+        any = true;
+      }
+      ++t;
+    }
+    if (!any) break;
+  }
+  std::stable_sort(kept.begin(), kept.end(), byTermWeight);
+  return kept;
+}
+
+std::vector<IndexedWord> mergeIndexWords(std::vector<IndexedWord> words) {
   std::map<std::string, std::vector<WordHit>> byWord;
   for (IndexedWord& w : words) {
     std::string key = upper(w.word.substr(0, kWordFieldSize - 1));
@@ -45,16 +79,24 @@ bool writeWordIndex(std::vector<IndexedWord> words, const std::filesystem::path&
     if (fresh) it->second = std::move(w.hits);
     else mergeInto(it->second, w.hits);
   }
+  std::vector<IndexedWord> merged;
+  merged.reserve(byWord.size());
+  for (auto& [word, hits] : byWord) {
+    std::stable_sort(hits.begin(), hits.end(), byTermWeight);
+    merged.push_back({word, std::move(hits)});
+  }
+  return merged;
+}
 
+bool writeWordIndex(std::vector<IndexedWord> words, const std::filesystem::path& dir, WordIndexStats& stats,
+                    std::string& error) {
   stats = {};
   ByteBuffer idx, dat;
-  for (auto& [word, hits] : byWord) {
-    std::stable_sort(hits.begin(), hits.end(),
-                     [](const WordHit& a, const WordHit& b) { return termWeight(a) > termWeight(b); });
-    if (hits.size() > kMaxHitsPerWord) {
-      stats.droppedHits += hits.size() - kMaxHitsPerWord;
-      hits.resize(kMaxHitsPerWord);
-    }
+  for (IndexedWord& merged : mergeIndexWords(std::move(words))) {
+    const std::string& word = merged.word;
+    const size_t all = merged.hits.size();
+    std::vector<WordHit> hits = fairShare(std::move(merged.hits), kMaxHitsPerWord);
+    stats.droppedHits += all - hits.size();
     idx.padded(word, kWordFieldSize);
     idx.i16(static_cast<int16_t>(hits.size()));
     idx.i32(static_cast<int32_t>(dat.size()));

@@ -39,8 +39,17 @@ struct WordIndexStats {
   size_t droppedHits = 0;  // beyond kMaxHitsPerWord
 };
 
-// Words longer than the field are cut; words that become equal are merged (best score of
-// each code kept). Hits are written best first.
+// The words as the index holds them, in its order: cut to the field, upper case, words that
+// become equal merged (best score of each code kept); hits best first.
+std::vector<IndexedWord> mergeIndexWords(std::vector<IndexedWord> words);
+
+// The hits of a word that the index keeps when it has more than `limit`: each code type's
+// next strongest hit in turn, so that a common word ("fracture", "acute") still finds the
+// codes of every book; best first.
+std::vector<WordHit> fairShare(std::vector<WordHit> hits, size_t limit);
+
+// Writes the words, merged as mergeIndexWords does, with at most kMaxHitsPerWord hits each
+// (the search file holds them all). Hits are written best first.
 bool writeWordIndex(std::vector<IndexedWord> words, const std::filesystem::path& dir, WordIndexStats& stats,
                     std::string& error);
 

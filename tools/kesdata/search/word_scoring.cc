@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "search/text_fold.h"
 #include "search/word_normalize.h"
 #include "text_util.h"
 
@@ -30,6 +31,21 @@ int textScore(int base, int spread, size_t words) {
   return std::min(kMaxScore, static_cast<int>(s));
 }
 
+// Codes that differ only in their seventh character say the same in their essential words;
+// among them coders pick the initial encounter most often, then the subsequent encounter,
+// then the sequela.
+int encounterPreference(const CodeDoc& doc) {
+  if (doc.codeType != CT_ICD10CM) return 0;
+  const std::string text = doc.code.ToText();
+  if (text.size() != 8) return 0;
+  switch (text.back()) {
+    case 'A': return 30;
+    case 'D': return 20;
+    case 'S': return 10;
+    default: return 0;
+  }
+}
+
 struct Scores {
   int primary = 0, secondary = 0, tertiary = 0, bonus = 0;
 };
@@ -49,6 +65,20 @@ size_t essentialLength(std::string_view text) {
   size_t n = 0;
   for (const std::string& w : searchableWords(essentialText(text))) n += isFiller(w) ? 0 : 1;
   return n;
+}
+
+// The part of an ICD-10-CM description that its seventh character does not add: "Other
+// fracture of femur, initial encounter for closed fracture" reads "Other fracture of femur".
+// Codes that differ only in their seventh character then weigh the same, and the encounter
+// preference alone orders them.
+std::string_view withoutSeventhCharacter(const CodeDoc& doc) {
+  std::string_view text = doc.description;
+  if (doc.codeType != CT_ICD10CM || doc.code.ToText().size() != 8) return text;
+  std::string lower(text);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* tail : {", initial encounter", ", subsequent encounter", ", sequela"})
+    if (const size_t at = lower.find(tail); at != std::string::npos) return text.substr(0, at);
+  return text;
 }
 
 WordSet setOf(const std::vector<std::string>& words) { return WordSet(words.begin(), words.end()); }
@@ -71,7 +101,7 @@ struct ScoredText {
 void scoreDoc(const CodeDoc& doc, const AliasWords& aliases, std::map<std::string, Scores>& out) {
   std::vector<std::string> descWords = searchableWords(doc.description);
   WordSet desc = setOf(descWords);
-  size_t descLength = essentialLength(doc.description);
+  size_t descLength = essentialLength(withoutSeventhCharacter(doc));
   for (size_t i = 0; i < descWords.size(); ++i) {
     int s = textScore(30, 60, descLength) + (i == 0 ? 5 : 0);
     Scores& sc = out[descWords[i]];
@@ -106,9 +136,11 @@ void scoreDoc(const CodeDoc& doc, const AliasWords& aliases, std::map<std::strin
       if (containsAll(t.words, clinical)) best = std::max(best, textScore(30, 60, std::max(t.length, clinical.size())));
     }
     if (best == 0) continue;
+    // The whole phrase names the code: as good a sign as a word found twice over.
     for (const std::string& w : aliases.phrase[i]) {
       Scores& sc = out[w];
       sc.primary = std::max(sc.primary, std::min(best, kMaxAliasScore));
+      sc.bonus = std::max(sc.bonus, kCorroboratedBonus);
     }
   }
   for (size_t d = 0; d < doc.headings.size(); ++d) {
@@ -119,41 +151,8 @@ void scoreDoc(const CodeDoc& doc, const AliasWords& aliases, std::map<std::strin
       sc.tertiary = std::max(sc.tertiary, s);
     }
   }
-  int extra = doc.billable ? kBillableBonus : kHeaderBonus;
+  int extra = (doc.billable ? kBillableBonus : kHeaderBonus) + encounterPreference(doc);
   for (auto& [w, sc] : out) sc.bonus += extra;
-}
-
-// How strongly a hit ties the word to its code, whatever kind of text it came from: what
-// decides which hits a common word keeps.
-int evidence(const WordHit& h) { return std::max<int>(h.primary, h.secondary) * 2 + h.tertiary; }
-
-std::vector<WordHit> fairShare(std::vector<WordHit> hits, size_t limit) {
-  if (hits.size() <= limit) {
-    std::stable_sort(hits.begin(), hits.end(),
-                     [](const WordHit& a, const WordHit& b) { return termWeight(a) > termWeight(b); });
-    return hits;
-  }
-  std::stable_sort(hits.begin(), hits.end(), [](const WordHit& a, const WordHit& b) {
-    int ea = evidence(a), eb = evidence(b);
-    return ea != eb ? ea > eb : termWeight(a) > termWeight(b);
-  });
-  std::map<uint32_t, std::vector<WordHit>> byType;
-  for (const WordHit& h : hits) byType[h.code.CodeType()].push_back(h);
-  std::vector<WordHit> kept;
-  std::vector<size_t> next(byType.size(), 0);
-  while (kept.size() < limit) {
-    size_t t = 0;
-    bool any = false;
-    for (auto& [type, list] : byType) {
-      if (next[t] < list.size() && kept.size() < limit) {
-        kept.push_back(list[next[t]++]);
-        any = true;
-      }
-      ++t;
-    }
-    if (!any) break;
-  }
-  return kept;
 }
 
 }  // namespace
@@ -162,31 +161,40 @@ std::vector<std::string> searchableWords(std::string_view text) {
   std::vector<std::string> words;
   std::unordered_set<std::string> seen;
   auto add = [&](std::string w) {
+    // "Bell's" is also found as "bell" and "bells": coders often leave the apostrophe out.
+    if (w.size() > 3 && w.ends_with("'S")) {
+      for (std::string form : {w.substr(0, w.size() - 2), w.substr(0, w.size() - 2) + "S"})
+        if (kes::search::isSearchableWord(form) && seen.insert(form).second) words.push_back(std::move(form));
+    }
     if (kes::search::isSearchableWord(w) && seen.insert(w).second) words.push_back(std::move(w));
   };
-  for (std::string& w : kes::search::indexWordsOf(text)) {
-    // "Bell's" is also found as "bell".
-    if (w.size() > 3 && w.ends_with("'S")) add(w.substr(0, w.size() - 2));
-    add(std::move(w));
-  }
-  // "b-12" and "vitamin-k" are also found written together ("b12").
+  for (std::string& w : kes::search::indexWordsOf(text)) add(std::move(w));
+  // Words joined by hyphens are also found written together, as a query token with hyphens
+  // reads them: "b-12" as "b12", "Dimitri-Sturge-Weber" as "dimitristurgeweber", and each
+  // neighbouring pair ("sturgeweber").
+  auto inWord = [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return kes::search::isLetter(u) || (u >= '0' && u <= '9') || c == '\'';
+  };
+  auto linked = [&](size_t i) { return text[i] == '-' && i > 0 && i + 1 < text.size() && inWord(text[i - 1]) && inWord(text[i + 1]); };
   for (size_t i = 1; i + 1 < text.size(); ++i) {
-    if (text[i] != '-' || !std::isalnum(static_cast<unsigned char>(text[i - 1])) ||
-        !std::isalnum(static_cast<unsigned char>(text[i + 1]))) {
-      continue;
-    }
+    if (!linked(i)) continue;
     size_t b = i, e = i + 1;
-    while (b > 0 && std::isalnum(static_cast<unsigned char>(text[b - 1]))) --b;
-    while (e < text.size() && std::isalnum(static_cast<unsigned char>(text[e]))) ++e;
-    std::string joined(text.substr(b, i - b));
-    joined += text.substr(i + 1, e - i - 1);
-    add(kes::search::indexWordOf(joined));
+    while (b > 0 && inWord(text[b - 1])) --b;
+    while (e < text.size() && inWord(text[e])) ++e;
+    add(kes::search::indexWordOf(std::string(text.substr(b, i - b)) + std::string(text.substr(i + 1, e - i - 1))));
+    if (b > 0 && linked(b - 1)) continue;  // the whole chain is joined from its first link
+    size_t end = e;
+    while (end + 1 < text.size() && linked(end)) {
+      ++end;
+      while (end < text.size() && inWord(text[end])) ++end;
+    }
+    if (end != e) add(kes::search::indexWordOf(text.substr(b, end - b)));
   }
   return words;
 }
 
-std::vector<IndexedWord> scoreWords(const std::vector<CodeDoc>& docs, const std::vector<PhraseAlias>& aliases,
-                                    const ScoreLimits& limits) {
+std::vector<IndexedWord> scoreWords(const std::vector<CodeDoc>& docs, const std::vector<PhraseAlias>& aliases) {
   AliasWords aliasWords;
   for (const PhraseAlias& a : aliases) {
     std::vector<std::string> clinical = searchableWords(a.clinical);
@@ -208,7 +216,11 @@ std::vector<IndexedWord> scoreWords(const std::vector<CodeDoc>& docs, const std:
   }
   std::vector<IndexedWord> words;
   words.reserve(byWord.size());
-  for (auto& [w, hits] : byWord) words.push_back({w, fairShare(std::move(hits), limits.maxHitsPerWord)});
+  for (auto& [w, hits] : byWord) {
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const WordHit& a, const WordHit& b) { return termWeight(a) > termWeight(b); });
+    words.push_back({w, std::move(hits)});
+  }
   std::sort(words.begin(), words.end(), [](const IndexedWord& a, const IndexedWord& b) { return a.word < b.word; });
   return words;
 }

@@ -10,15 +10,8 @@
 
 namespace kesdata::search {
 
-struct ScoreLimits {
-  size_t maxHitsPerWord = kMaxHitsPerWord;
-};
-
-// The scored hits of each index word. A word with more hits than the limit keeps, for
-// each code type in turn, that type's next best hit, so that every code book keeps a fair
-// share of a common word.
-std::vector<IndexedWord> scoreWords(const std::vector<CodeDoc>& docs, const std::vector<PhraseAlias>& aliases,
-                                    const ScoreLimits& limits = {});
+// Every scored hit of each index word, best first.
+std::vector<IndexedWord> scoreWords(const std::vector<CodeDoc>& docs, const std::vector<PhraseAlias>& aliases);
 
 // The index words of a text that the word search can take as terms, each once, in order.
 std::vector<std::string> searchableWords(std::string_view text);

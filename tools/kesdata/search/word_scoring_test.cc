@@ -2,7 +2,10 @@
 // it, then its headings; short texts and naming index entries count most.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "search_corpus.h"
+#include "word_families.h"
 #include "word_scoring.h"
 
 namespace kesdata::search {
@@ -74,26 +77,58 @@ TEST(WordScoring, AliasPhrasesReachCodesHoldingTheClinicalWords) {
 }
 
 TEST(WordScoring, JoinedAndPossessiveFormsAreWordsToo) {
-  std::vector<std::string> w = searchableWords("Injection, vitamin b-12 (Bell's) of the x-ray");
-  for (const char* expected : {"INJECTION", "VITAMIN", "B12", "BELL'S", "BELL", "XRAY"}) {
+  std::vector<std::string> w = searchableWords(
+      "Injection, vitamin b-12 (Bell's) of the x-ray, Brown-S\xE9quard, Dimitri-Sturge-Weber, pseudo-Hurler's");
+  // A possessive is also found without its apostrophe, as coders type it ("bells palsy");
+  // hyphenated words as one word, the way a query token with hyphens reads.
+  for (const char* expected : {"INJECTION", "VITAMIN", "B12", "BELL'S", "BELL", "BELLS", "XRAY", "SEQUARD",
+                               "BROWNSEQUARD", "DIMITRISTURGEWEBER", "STURGEWEBER", "PSEUDOHURLER'S",
+                               "PSEUDOHURLERS"}) {
     EXPECT_NE(std::find(w.begin(), w.end(), expected), w.end()) << expected;
   }
   EXPECT_EQ(std::find(w.begin(), w.end(), "OF"), w.end());
 }
 
-TEST(WordScoring, ACommonWordKeepsAFairShareOfEveryBook) {
-  std::vector<CodeDoc> docs;
-  for (int i = 0; i < 30; ++i) docs.push_back(doc(("S72." + std::to_string(10 + i)).c_str(), "Fracture of femur"));
-  docs.push_back({PackedCode::FromTextAs("820.8", 2), CT_ICD9_VOL12, true, "Closed fracture of unspecified part of neck of femur, long", {}, {}, {}});
-  std::vector<IndexedWord> words = scoreWords(docs, {}, {10});
-  const WordHit* icd9 = hitOf(words, "FRACTURE", "820.8");
-  EXPECT_NE(icd9, nullptr);  // weaker than every ICD-10-CM hit, still kept
-  for (const IndexedWord& w : words) EXPECT_LE(w.hits.size(), 10u);
+TEST(WordScoring, InitialEncountersComeBeforeSubsequentOnesAndSequelae) {
+  // Seventh characters weigh the same whatever words their phrase adds: A, then D, then S.
+  std::vector<CodeDoc> docs = {doc("S72.001S", "Fracture of right femur, sequela"),
+                               doc("S72.001D",
+                                   "Fracture of right femur, subsequent encounter for closed fracture with routine healing"),
+                               doc("S72.001A", "Fracture of right femur, initial encounter for closed fracture"),
+                               doc("S72.001K", "Fracture of right femur, subsequent encounter with nonunion")};
+  std::vector<IndexedWord> words = scoreWords(docs, {});
+  auto weight = [&](const char* code) { return termWeight(*hitOf(words, "FEMUR", code)); };
+  EXPECT_GT(weight("S72.001A"), weight("S72.001D"));
+  EXPECT_GT(weight("S72.001D"), weight("S72.001S"));
+  EXPECT_GT(weight("S72.001S"), weight("S72.001K"));
+}
+
+TEST(SpellingDictionary, HoldsTheWordsAsTheTextsSpellThem) {
+  std::vector<CodeDoc> docs = {doc("E34.3", "Diabetes-dwarfism syndrome"), doc("G51.0", "Bell's palsy"),
+                               doc("M35.00", "Sicca syndrome", {"Sj\xF6gren's disease"})};
+  const auto keys = spellingKeys(docs, mergeIndexWords(scoreWords(docs, {})));
+  std::vector<std::string> words;
+  for (const auto& [word, key] : keys) words.push_back(word);
+  for (const char* w : {"DIABETES", "DWARFISM", "BELL'S", "SJ\xD6GREN'S", "PALSY"})
+    EXPECT_NE(std::find(words.begin(), words.end(), w), words.end()) << w;
+  // Forms only the word index adds: the check accepts them or never meets them.
+  for (const char* w : {"DIABETESDWARFISM", "BELLS", "BELL", "SJOGREN'S", "SJOGRENS"})
+    EXPECT_EQ(std::find(words.begin(), words.end(), w), words.end()) << w;
+}
+
+TEST(WordIndexWriter, ACommonWordKeepsAFairShareOfEveryBook) {
+  std::vector<WordHit> hits;
+  for (int i = 0; i < 30; ++i) hits.push_back({PackedCode::FromTextAs("S72." + std::to_string(10 + i), 16), 90});
+  hits.push_back({PackedCode::FromTextAs("820.8", 2), 10});
+  std::vector<WordHit> kept = fairShare(hits, 10);
+  EXPECT_EQ(kept.size(), 10u);
+  // Weaker than every ICD-10-CM hit, still kept.
+  EXPECT_TRUE(std::any_of(kept.begin(), kept.end(), [](const WordHit& h) { return h.code.ToText() == "820.8"; }));
 }
 
 TEST(SearchCorpus, IndexPathsAndCrossReferencesReachTheirCodes) {
   CodeModel model;
-  for (const char* c : {"I21", "I21.9", "R10.9", "S72", "S72.0"}) {
+  for (const char* c : {"I21", "I21.9", "R10.9", "S72", "S72.0", "M33.90", "M60.9"}) {
     Code code;
     code.text = c;
     code.longDescription = std::string("Description of ") + c;
@@ -108,9 +143,15 @@ TEST(SearchCorpus, IndexPathsAndCrossReferencesReachTheirCodes) {
                  {0, "Abdominalgia", "", "Pain", "", {}},
                  {0, "Chronic", "", "condition", "", {}},  // an instruction, not a synonym
                  {0, "Fracture (abduction) (adduction)", "", "", "", {}},
-                 {1, "hip", "S72.0-", "", "", {}}};
+                 {1, "hip", "S72.0-", "", "", {}},
+                 // "see also", and "see" with "also" in its text: both lead to the target's code.
+                 {0, "Dermatomyositis (acute)", "", " also Dermatopolymyositis", "", {}},
+                 {0, "Dermatopolymyositis", "M33.90", "", "", {}},
+                 {0, "Myositis", "M60.9", "", "Dermatopolymyositis", {}}};
   SearchCorpus corpus(model);
-  EXPECT_EQ(corpus.addIndex(index, CT_ICD10CM), 3u);
+  EXPECT_EQ(corpus.addIndex(index, CT_ICD10CM), 7u);
+  EXPECT_EQ(corpus.findDoc(CT_ICD10CM, "M33.90")->entries,
+            (std::vector<std::string>{"Dermatomyositis (acute)", "Dermatopolymyositis", "Myositis"}));
   CodeDoc* i219 = corpus.findDoc(CT_ICD10CM, "I21.9");
   ASSERT_NE(i219, nullptr);
   EXPECT_EQ(i219->entries, (std::vector<std::string>{"Attack heart", "Infarct, infarction myocardium (acute)"}));

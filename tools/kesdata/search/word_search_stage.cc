@@ -10,7 +10,10 @@
 #include "pipeline/stage.h"
 #include "ranges_writer.h"
 #include "byte_buffer.h"
-#include "search/term_counts.h"
+#include "search/code_catalog.h"
+#include "search/code_ranges.h"
+#include "search/search_file.h"
+#include "search/search_file_maker.h"
 #include "search_corpus.h"
 #include "sources/icd10cm/tabular_xml.h"
 #include "text_files_writer.h"
@@ -61,6 +64,29 @@ std::vector<CodeRange> codeRanges(const CodeModel& model) {
   return ranges;
 }
 
+// data/wordsearch.dat: every hit of every index word and every code's result line.
+bool writeSearchFile(const std::vector<IndexedWord>& words, const fs::path& out, Report& report, std::string& error) {
+  const std::string dir = out.string() + "/";
+  std::vector<std::vector<kes::search::HitRecord>> wordHits(words.size());
+  for (size_t w = 0; w < words.size(); ++w)
+    for (const WordHit& h : words[w].hits) wordHits[w].push_back({h.code, h.primary, h.secondary, h.tertiary, h.bonus});
+  const std::unique_ptr<kes::search::CodeCatalog> catalog = kes::search::folderCatalog(dir);
+  kes::search::CodeRanges ranges;
+  ranges.load(dir + "ch_ranges.idx", dir + "ch_ranges.dat");
+  kes::search::SearchFileStats stats;
+  const std::string file =
+      kes::search::makeSearchFile(wordHits, kes::search::termsOfFolder(dir), *catalog, ranges,
+                                  kes::search::searchFileBinding(dir), &stats);
+  if (file.empty()) {
+    error = std::string(kes::search::kSearchFileName) + ": more codes or higher scores than it holds";
+    return false;
+  }
+  report.wrote("wordsearch hits", stats.hits);
+  report.wrote("wordsearch codes", stats.codes);
+  if (stats.unplaced) report.note(std::to_string(stats.unplaced) + " codes grouped by the general result tree");
+  return writeFileAtomically(out / std::string(kes::search::kSearchFileName), file, error);
+}
+
 bool fail(Report& report, const std::string& error) {
   report.error(error);
   return false;
@@ -76,11 +102,11 @@ bool runWordSearch(CompileContext& ctx, CodeModel& model) {
     report.read("index lines with a code (" + index.name + ")", found);
   }
 
-  std::vector<IndexedWord> words = scoreWords(corpus.docs(), curatedAliases());
+  const std::vector<IndexedWord> words = mergeIndexWords(scoreWords(corpus.docs(), curatedAliases()));
   std::map<std::string, std::vector<std::string>> families = rootFamilies(words);
   std::map<std::string, std::vector<std::string>> synonyms =
       synonymLists(curatedSynonyms(), corpus.seeSynonyms(), words);
-  std::vector<std::pair<std::string, std::string>> spelling = spellingKeys(words);
+  std::vector<std::pair<std::string, std::string>> spelling = spellingKeys(corpus.docs(), words);
 
   std::string error;
   WordIndexStats stats;
@@ -107,10 +133,8 @@ bool runWordSearch(CompileContext& ctx, CodeModel& model) {
   if (!writeRanges(ranges, out, error)) return fail(report, error);
   report.wrote("ch_ranges ranges", ranges.size());
 
-  // Bound to every word-search file written above, so written last.
-  std::string ids = kes::search::wordIdsFileFor(out.string() + "/");
-  if (ids.empty()) return fail(report, "searchresults.ids: more codes than its 24-bit numbers hold");
-  if (!writeFileAtomically(out / "searchresults.ids", ids, error)) return fail(report, error);
+  // Bound to the files written above and by the store stage, so written last.
+  if (!writeSearchFile(words, out, report, error)) return fail(report, error);
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   report.note("word-search: " + std::to_string(seconds) + " s");
   return true;
