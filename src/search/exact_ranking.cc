@@ -47,6 +47,9 @@ void forEachGroup(F&& f) {
 // up costs about as much as reading two hits.
 constexpr size_t kProbeRatio = 2;
 
+// Up to this many codes are ranked by comparing them; more by counting sorts of their weights.
+constexpr size_t kComparedCodes = 48;
+
 uint32_t sortWeight(int32_t w) { return w <= 0 ? 0 : std::min(static_cast<uint32_t>(w), kWeightMax); }
 
 // Calls visit(number, scoreBits) for the hits of `entry` whose type is in the mask.
@@ -130,6 +133,9 @@ bool ExactRanking::rankTermLists(const std::vector<const TermEntries*>& terms, u
     if (mask & (1u << t)) ranges[rangeCount++] = file.typeRange(t);
   for (size_t i = 1; i < rangeCount; ++i)  // at most five
     for (size_t j = i; j > 0 && ranges[j] < ranges[j - 1]; --j) std::swap(ranges[j], ranges[j - 1]);
+  // A single term's codes and weights are final: they go straight to kept_.
+  const bool single = lists_.size() == 1;
+  kept_.clear();
   for (size_t r = 0; r < rangeCount; ++r) {
     size_t lo = 0, hi = lead.count;
     while (lo < hi) {
@@ -137,10 +143,20 @@ bool ExactRanking::rankTermLists(const std::vector<const TermEntries*>& terms, u
       if (termNumber(lead, mid) < ranges[r].first) lo = mid + 1;
       else hi = mid;
     }
-    for (size_t i = lo; i < lead.count && termNumber(lead, i) < ranges[r].second; ++i) {
+    size_t end = lo;
+    while (end < lead.count && termNumber(lead, end) < ranges[r].second) ++end;
+    if (single) {
+      for (size_t i = lo; i < end; ++i) kept_.push_back({termNumber(lead, i), termWeight(lead, i)});
+      continue;
+    }
+    for (size_t i = lo; i < end; ++i) {
       number_.push_back(termNumber(lead, i));
       sum_.push_back(termWeight(lead, i));
     }
+  }
+  if (single) {
+    found = best(cap, top);
+    return true;
   }
   for (size_t k = 1; k < order_.size() && !number_.empty(); ++k) {
     const SearchFile::TermList& list = lists_[order_[k].second];
@@ -175,9 +191,9 @@ bool ExactRanking::rankTermLists(const std::vector<const TermEntries*>& terms, u
     number_.resize(kept);
     sum_.resize(kept);
   }
-  kept_.clear();
   const auto n = static_cast<int64_t>(terms.size());
-  for (size_t i = 0; i < number_.size(); ++i) kept_.push_back({number_[i], static_cast<int32_t>(sum_[i] / n)});
+  kept_.resize(number_.size());
+  for (size_t i = 0; i < number_.size(); ++i) kept_[i] = {number_[i], static_cast<int32_t>(sum_[i] / n)};
   found = best(cap, top);
   return true;
 }
@@ -281,7 +297,7 @@ size_t ExactRanking::select(size_t terms, size_t cap, std::vector<RankedCode>& t
 size_t ExactRanking::best(size_t cap, std::vector<RankedCode>& top) {
   const size_t found = kept_.size();
   if (cap == 0 || found == 0) return found;
-  if (found <= 512) {
+  if (found <= kComparedCodes) {
     top.assign(kept_.begin(), kept_.end());
     std::sort(top.begin(), top.end(), [](const RankedCode& a, const RankedCode& b) {
       return a.weight != b.weight ? a.weight > b.weight : a.number < b.number;
@@ -293,18 +309,19 @@ size_t ExactRanking::best(size_t cap, std::vector<RankedCode>& top) {
   std::array<uint32_t, kLowMask + 2> count{};
   auto high = [](const RankedCode& r) { return sortWeight(r.weight) >> kLowBits; };
   auto low = [](const RankedCode& r) { return sortWeight(r.weight) & kLowMask; };
-  sorted_.assign(kept_.begin(), kept_.end());
+  uint32_t threshold = 0;
   if (found > cap) {
     // Only codes whose upper weight bits reach those of the cap-th best can be among the best.
-    for (const RankedCode& r : sorted_) ++count[high(r)];
-    uint32_t threshold = kLowMask;
+    for (const RankedCode& r : kept_) ++count[high(r)];
+    threshold = kLowMask;
     for (size_t above = 0; threshold > 0; --threshold) {
       above += count[threshold];
       if (above >= cap) break;
     }
-    sorted_.erase(std::remove_if(sorted_.begin(), sorted_.end(), [&](const RankedCode& r) { return high(r) < threshold; }),
-                  sorted_.end());
   }
+  sorted_.clear();
+  for (const RankedCode& r : kept_)
+    if (high(r) >= threshold) sorted_.push_back(r);
   // Two stable counting sorts, low bits then high bits, both descending.
   std::vector<RankedCode>& from = sorted_;
   top.resize(from.size());

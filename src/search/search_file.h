@@ -191,6 +191,8 @@ class SearchFile {
   uint32_t codeCount() const { return codes_; }
   size_t rangeCount() const { return ranges_; }
   PackedCode code(uint32_t number) const;
+  // The code type bit of a code (0 for a number out of range).
+  uint32_t codeType(uint32_t number) const { return number < codes_ ? codeTable_[size_t{number} * kCodeEntrySize + 6] : 0; }
   // The number of a code; -1 when it has none.
   long numberOf(const PackedCode& code) const;
   // The hits of index entry `word`: `count` entries of 8 bytes from the returned pointer

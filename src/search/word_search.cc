@@ -222,6 +222,7 @@ int DoSearchResults::searchLines(uint32_t categoryMask, std::string& text, std::
 DoSearchResults::RankOutcome DoSearchResults::rank(uint32_t categoryMask, std::string& text, size_t cap) {
   categoryMask_ = categoryMask;
   results_.clear();
+  resultsPending_ = false;
   top_.clear();
   found_ = 0;
   rankedExactly_ = false;
@@ -450,9 +451,18 @@ bool DoSearchResults::rankExactly(const std::vector<std::string>& terms, size_t 
   termEntries_.clear();
   for (const std::string& term : terms) termEntries_.push_back(&termEntries(term));
   found_ = exactRanking_.rank(termEntries_, categoryMask_, file, cap, top_);
-  results_.reserve(top_.size());
-  for (const RankedCode& r : top_) results_.push_back({file.code(r.number), r.weight});
+  resultsPending_ = true;
   return true;
+}
+
+const std::vector<Hit>& DoSearchResults::results() const {
+  if (resultsPending_) {
+    const SearchFile& file = files().exact;
+    results_.reserve(top_.size());
+    for (const RankedCode& r : top_) results_.push_back({file.code(r.number), r.weight});
+    resultsPending_ = false;
+  }
+  return results_;
 }
 
 void DoSearchResults::intersectLists(const std::vector<std::vector<Hit>>& lists) {
@@ -481,14 +491,20 @@ void DoSearchResults::intersectLists(const std::vector<std::vector<Hit>>& lists)
 }
 
 void DoSearchResults::emitResults(std::vector<std::string_view>& lines, size_t cap) {
-  if (results_.empty()) {
+  const size_t ranked = rankedExactly_ ? top_.size() : results_.size();
+  if (ranked == 0) {
     lines.emplace_back("ERROR");
     return;
   }
   lines.emplace_back("PROCEED");
   categoryUnion_ = 0;
-  const size_t passed = std::min(cap, results_.size());
-  for (size_t i = 0; i < passed; ++i) categoryUnion_ |= results_[i].code.CodeType();
+  const size_t passed = std::min(cap, ranked);
+  if (rankedExactly_) {
+    const SearchFile& file = files().exact;
+    for (size_t i = 0; i < passed; ++i) categoryUnion_ |= file.codeType(top_[i].number);
+  } else {
+    for (size_t i = 0; i < passed; ++i) categoryUnion_ |= results_[i].code.CodeType();
+  }
   if (rankedExactly_) {
     if (!lineTree_) lineTree_ = std::make_unique<LineTree>(files().exact);
     lineTree_->clear();
@@ -513,7 +529,8 @@ void DoSearchResults::emitResults(std::vector<std::string_view>& lines, size_t c
   // Bounds the memory of a long-lived window: a full cache starts again empty.
   if (descriptions_.size() > kMaxCachedDescriptions) descriptions_.clear();
   TSearchTree tree(catalog_, ranges_, &descriptions_);
-  for (size_t i = 0; i < passed; ++i) tree.add(results_[i].code);
+  const std::vector<Hit>& codes = results();
+  for (size_t i = 0; i < passed; ++i) tree.add(codes[i].code);
   builtLines_.clear();
   tree.list(builtLines_);
   lines.insert(lines.end(), builtLines_.begin(), builtLines_.end());
