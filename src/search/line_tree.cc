@@ -78,6 +78,9 @@ void LineTree::initNode(Node& n, uint64_t text, uint32_t number) {
   n.text = n.stem = text;
   n.key = 0;
   n.number = number;
+  n.lineOffset = 0;
+  n.lineLength = n.head = 0;
+  n.rangeSlot = kNoRangeSlot;
   n.firstArrived = n.lastArrived = n.nextArrived = n.first = -1;
   n.children = 0;
   n.type = n.length = 0;
@@ -99,6 +102,10 @@ int32_t LineTree::makeNode(uint32_t number, NodeRecord record) {
   n.stem = record.stem();
   n.key = record.key();
   n.number = number;
+  n.lineOffset = record.lineOffset();
+  n.lineLength = record.lineLength();
+  n.head = record.head();
+  n.rangeSlot = record.rangeSlot();
   n.firstArrived = n.lastArrived = n.nextArrived = n.first = -1;
   n.children = 0;
   n.type = static_cast<uint8_t>(record.type());
@@ -251,8 +258,11 @@ bool LineTree::addPath(int32_t from, NodeRecord record) {
 
 bool LineTree::add(uint32_t number) {
   const unsigned char* at = file_.node(number);
-  if (!at || !SearchFile::placeable(NodeRecord(at))) return false;
-  const NodeRecord record(at);
+  return at && add(number, NodeRecord(at));
+}
+
+bool LineTree::add(uint32_t number, const NodeRecord record) {
+  if (!SearchFile::placeable(record)) return false;
   if (record.kind() == NodeKind::Icd) {
     const uint32_t chain = record.chainLength();
     if (chain == 0 || file_.chainEntry(record.link() + chain - 1) != number) return false;
@@ -369,12 +379,11 @@ void LineTree::list(std::vector<std::string_view>& lines, LineArena& arena) {
     }
     // A CPT or HCPCS line ends with the range it is listed under; the file holds it with the
     // code's own range.
-    const NodeRecord record(file_.node(n.number));
-    const std::string_view line = file_.line(record);
-    if (record.head() == 0 || file_.rangeTextNumber(record.rangeSlot()) == rangeNumber)
+    const std::string_view line = file_.lineAt(n.lineOffset, n.lineLength);
+    if (n.head == 0 || file_.rangeTextNumber(n.rangeSlot) == rangeNumber)
       lines.push_back(line);
     else
-      lines.push_back(arena.add(line.substr(0, record.head()), rangeText));
+      lines.push_back(arena.add(line.substr(0, n.head), rangeText));
   }
 }
 

@@ -36,6 +36,8 @@ class LineTree {
   // Inserts a ranked code (called best first). False when the file cannot place it: the
   // search must be grouped by the general tree.
   bool add(uint32_t number);
+  // The same with the code's node record read already (a copy of file.node(number)).
+  bool add(uint32_t number, NodeRecord record);
   // Appends one line per node, depth-first, as TSearchTree::list does.
   void list(std::vector<std::string_view>& lines, LineArena& arena);
 
@@ -46,6 +48,9 @@ class LineTree {
     uint64_t stem;  // textKey of its text cut at the dot
     float key;
     uint32_t number;  // the code's number; for a range node its range slot
+    // Its record's line and range, kept so that listing reads no record again.
+    uint32_t lineOffset;
+    uint16_t lineLength, head, rangeSlot;
     // Children in the order they arrived, and the one TSearchTree would have first.
     int32_t firstArrived, lastArrived, nextArrived, first;
     uint16_t children;

@@ -235,6 +235,8 @@ class SearchFile {
   }
   // A record's line (empty when it does not lie in the file).
   std::string_view line(NodeRecord r) const { return text(r.lineOffset(), r.lineLength()); }
+  // The line bytes [offset, offset + length) (empty when they do not lie in the file).
+  std::string_view lineAt(uint32_t offset, uint32_t length) const { return text(offset, length); }
   // Chain entry `i`: a code number (UINT32_MAX outside the chains) and its text (textKey).
   uint32_t chainEntry(uint32_t i) const {
     return i < chains_ ? loadU32(chainTable_ + size_t{i} * kChainEntrySize) : UINT32_MAX;
@@ -253,19 +255,14 @@ class SearchFile {
   uint32_t rangeTextNumber(uint16_t slot) const {
     return slot < ranges_ ? loadU32(rangeTable_ + size_t{slot} * kRangeEntrySize + 16) : UINT32_MAX;
   }
-  // Asks the processor for a code's node record and its chain before they are read, in two
-  // steps: first the record, without waiting for it; later its chain (which reads the record).
-  void prefetchRecord(uint32_t number) const {
-    if (number < codes_) __builtin_prefetch(nodeTable_ + size_t{number} * kNodeSize);
+  // Reads the first and last entry of the chain of a code's record (0 without one): a read,
+  // not a prefetch, as a prefetch that misses the address cache may be dropped.
+  uint32_t touchChain(NodeRecord r) const {
+    const uint32_t link = r.link(), chain = r.chainLength();
+    if (r.kind() != NodeKind::Icd || chain == 0 || link >= chains_ || chain > chains_ - link) return 0;
+    return chainEntry(link) ^ chainEntry(link + chain - 1);
   }
-  void prefetch(uint32_t number) const {
-    if (number >= codes_) return;
-    const unsigned char* record = nodeTable_ + size_t{number} * kNodeSize;
-    __builtin_prefetch(record);
-    const uint32_t link = loadU32(record + 20);
-    if (record[27] == static_cast<uint8_t>(NodeKind::Icd) && link < chains_)
-      __builtin_prefetch(chainTable_ + size_t{link} * kChainEntrySize);
-  }
+
 
  private:
   std::string_view text(uint32_t offset, uint32_t length) const {

@@ -497,39 +497,41 @@ void DoSearchResults::emitResults(std::vector<std::string_view>& lines, size_t c
     return;
   }
   lines.emplace_back("PROCEED");
-  categoryUnion_ = 0;
   const size_t passed = std::min(cap, ranked);
   if (rankedExactly_) {
     const SearchFile& file = files().exact;
-    for (size_t i = 0; i < passed; ++i) categoryUnion_ |= file.codeType(top_[i].number);
-  } else {
-    for (size_t i = 0; i < passed; ++i) categoryUnion_ |= results_[i].code.CodeType();
-  }
-  if (rankedExactly_) {
-    if (!lineTree_) lineTree_ = std::make_unique<LineTree>(files().exact);
-    lineTree_->clear();
-    const SearchFile& file = files().exact;
+    categoryUnion_ = 0;
+    // Grouping waits on memory: one pass reads every code's record and chain first, with
+    // nothing depending on one load but the next, so that the loads overlap; the tree is
+    // then built from the cache.
+    records_.clear();
     bool placed = true;
-    // Grouping waits on memory: the records of codes further on are asked for ahead, and
-    // the chains they point to once the records are there.
-    constexpr size_t kAhead = 8, kRecordAhead = 16;
-    for (size_t i = 0; i < std::min(passed, kRecordAhead); ++i) file.prefetchRecord(top_[i].number);
-    for (size_t i = 0; i < std::min(passed, kAhead); ++i) file.prefetch(top_[i].number);
+    uint32_t touched = 0;
     for (size_t i = 0; i < passed && placed; ++i) {
-      if (i + kRecordAhead < passed) file.prefetchRecord(top_[i + kRecordAhead].number);
-      if (i + kAhead < passed) file.prefetch(top_[i + kAhead].number);
-      placed = lineTree_->add(top_[i].number);
+      const unsigned char* at = file.node(top_[i].number);
+      placed = at != nullptr;
+      if (!placed) break;
+      const NodeRecord record(at);
+      categoryUnion_ |= record.type();
+      touched ^= file.touchChain(record);
+      records_.push_back(record);
     }
+    touchedChains_ = touched;  // the reads stay
+    if (!lineTree_) lineTree_ = std::make_unique<LineTree>(file);
+    lineTree_->clear();
+    for (size_t i = 0; i < passed && placed; ++i) placed = lineTree_->add(top_[i].number, records_[i]);
     if (placed) {
       arena_.clear();
       lineTree_->list(lines, arena_);
       return;
     }
   }
+  const std::vector<Hit>& codes = results();
+  categoryUnion_ = 0;
+  for (size_t i = 0; i < passed; ++i) categoryUnion_ |= codes[i].code.CodeType();
   // Bounds the memory of a long-lived window: a full cache starts again empty.
   if (descriptions_.size() > kMaxCachedDescriptions) descriptions_.clear();
   TSearchTree tree(catalog_, ranges_, &descriptions_);
-  const std::vector<Hit>& codes = results();
   for (size_t i = 0; i < passed; ++i) tree.add(codes[i].code);
   builtLines_.clear();
   tree.list(builtLines_);

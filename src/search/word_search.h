@@ -128,6 +128,8 @@ class DoSearchResults {
   std::vector<const TermEntries*> termEntries_;
   std::unordered_map<std::string, TermEntries> termCache_;
   std::vector<RankedCode> top_;
+  std::vector<NodeRecord> records_;  // of top_, read in one pass before grouping
+  uint32_t touchedChains_ = 0;       // what that pass read of their chains, kept so it is read
   std::unique_ptr<LineTree> lineTree_;
   LineArena arena_;
   std::vector<std::string> builtLines_;  // lines of the general tree, seen through views
