@@ -50,6 +50,35 @@ constexpr size_t kProbeRatio = 2;
 // Up to this many codes are ranked by comparing them; more by counting sorts of their weights.
 constexpr size_t kComparedCodes = 48;
 
+// Calls keep(i, at) for each of `candidates` codes (ascending numbers, numberAt(i)) that
+// `list` holds, at its entry `at`: looked up in the list's bitmap when the list is far
+// longer, else in one pass over both that leaps over long stretches of the list.
+template <typename NumberAt, typename Keep>
+void matchIn(const SearchFile::TermList& list, size_t candidates, NumberAt numberAt, Keep keep) {
+  if (list.bits && list.count > kProbeRatio * candidates) {
+    for (size_t i = 0; i < candidates; ++i)
+      if (const long at = indexByBitmap(list.bits, list.ranks, list.count, numberAt(i)); at >= 0)
+        keep(i, static_cast<size_t>(at));
+    return;
+  }
+  size_t j = 0;
+  for (size_t i = 0; i < candidates && j < list.count; ++i) {
+    const uint32_t n = numberAt(i);
+    if (termNumber(list, j) < n) {
+      size_t step = 1;
+      while (j + step < list.count && termNumber(list, j + step) < n) step *= 2;
+      size_t lo = j + step / 2 + 1, hi = std::min(j + step, list.count);
+      while (lo < hi) {
+        const size_t mid = lo + (hi - lo) / 2;
+        if (termNumber(list, mid) < n) lo = mid + 1;
+        else hi = mid;
+      }
+      j = lo;
+    }
+    if (j < list.count && termNumber(list, j) == n) keep(i, j);
+  }
+}
+
 uint32_t sortWeight(int32_t w) { return w <= 0 ? 0 : std::min(static_cast<uint32_t>(w), kWeightMax); }
 
 // Calls visit(number, scoreBits) for the hits of `entry` whose type is in the mask.
@@ -133,8 +162,10 @@ bool ExactRanking::rankTermLists(const std::vector<const TermEntries*>& terms, u
     if (mask & (1u << t)) ranges[rangeCount++] = file.typeRange(t);
   for (size_t i = 1; i < rangeCount; ++i)  // at most five
     for (size_t j = i; j > 0 && ranges[j] < ranges[j - 1]; --j) std::swap(ranges[j], ranges[j - 1]);
-  // A single term's codes and weights are final: they go straight to kept_.
+  // A single term's codes and weights are final: they go straight to kept_. With more, the
+  // second list narrows the lead's codes as it reads them.
   const bool single = lists_.size() == 1;
+  const SearchFile::TermList* second = single ? nullptr : &lists_[order_[1].second];
   kept_.clear();
   for (size_t r = 0; r < rangeCount; ++r) {
     size_t lo = 0, hi = lead.count;
@@ -149,51 +180,40 @@ bool ExactRanking::rankTermLists(const std::vector<const TermEntries*>& terms, u
       for (size_t i = lo; i < end; ++i) kept_.push_back({termNumber(lead, i), termWeight(lead, i)});
       continue;
     }
-    for (size_t i = lo; i < end; ++i) {
-      number_.push_back(termNumber(lead, i));
-      sum_.push_back(termWeight(lead, i));
-    }
+    matchIn(
+        *second, end - lo, [&](size_t i) { return termNumber(lead, lo + i); },
+        [&](size_t i, size_t at) {
+          number_.push_back(termNumber(lead, lo + i));
+          sum_.push_back(int64_t{termWeight(lead, lo + i)} + termWeight(*second, at));
+        });
   }
   if (single) {
     found = best(cap, top);
     return true;
   }
-  for (size_t k = 1; k < order_.size() && !number_.empty(); ++k) {
+  for (size_t k = 2; k < order_.size() && !number_.empty(); ++k) {
     const SearchFile::TermList& list = lists_[order_[k].second];
     size_t kept = 0;
-    auto keep = [&](size_t i, size_t at) {
-      number_[kept] = number_[i];
-      sum_[kept++] = sum_[i] + termWeight(list, at);
-    };
-    if (list.bits && list.count > kProbeRatio * number_.size()) {
-      for (size_t i = 0; i < number_.size(); ++i)
-        if (const long at = indexByBitmap(list.bits, list.ranks, list.count, number_[i]); at >= 0)
-          keep(i, static_cast<size_t>(at));
-    } else {
-      // Both ascending: one pass over each, leaping over long stretches of the list.
-      size_t j = 0;
-      for (size_t i = 0; i < number_.size() && j < list.count; ++i) {
-        const uint32_t n = number_[i];
-        if (termNumber(list, j) < n) {
-          size_t step = 1;
-          while (j + step < list.count && termNumber(list, j + step) < n) step *= 2;
-          size_t lo = j + step / 2 + 1, hi = std::min(j + step, list.count);
-          while (lo < hi) {
-            const size_t mid = lo + (hi - lo) / 2;
-            if (termNumber(list, mid) < n) lo = mid + 1;
-            else hi = mid;
-          }
-          j = lo;
-        }
-        if (j < list.count && termNumber(list, j) == n) keep(i, j);
-      }
-    }
+    matchIn(
+        list, number_.size(), [&](size_t i) { return number_[i]; },
+        [&](size_t i, size_t at) {
+          number_[kept] = number_[i];
+          sum_[kept++] = sum_[i] + termWeight(list, at);
+        });
     number_.resize(kept);
     sum_.resize(kept);
   }
-  const auto n = static_cast<int64_t>(terms.size());
   kept_.resize(number_.size());
-  for (size_t i = 0; i < number_.size(); ++i) kept_[i] = {number_[i], static_cast<int32_t>(sum_[i] / n)};
+  // The mean weight; a division by a constant is a multiplication.
+  auto mean = [&](auto divisor) {
+    for (size_t i = 0; i < number_.size(); ++i) kept_[i] = {number_[i], static_cast<int32_t>(sum_[i] / divisor)};
+  };
+  if (terms.size() == 2)
+    mean(std::integral_constant<int64_t, 2>{});
+  else if (terms.size() == 3)
+    mean(std::integral_constant<int64_t, 3>{});
+  else
+    mean(static_cast<int64_t>(terms.size()));
   found = best(cap, top);
   return true;
 }
