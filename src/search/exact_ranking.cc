@@ -15,6 +15,9 @@ constexpr WordType kGroupTypes[3] = {WordType::Term, WordType::Synonym, WordType
 // passes of ten bits.
 constexpr int kLowBits = 10;
 constexpr uint32_t kLowMask = (1u << kLowBits) - 1, kWeightMax = (1u << (2 * kLowBits)) - 1;
+// The final sort's digits: three of seven bits.
+constexpr int kDigitBits = 7;
+constexpr uint32_t kDigitMask = (1u << kDigitBits) - 1;
 
 bool testBit(const std::vector<uint64_t>& bits, uint32_t id) { return (bits[id >> 6] >> (id & 63)) & 1; }
 void setBit(std::vector<uint64_t>& bits, uint32_t id) { bits[id >> 6] |= uint64_t{1} << (id & 63); }
@@ -328,7 +331,6 @@ size_t ExactRanking::best(size_t cap, std::vector<RankedCode>& top) {
 
   std::array<uint32_t, kLowMask + 2> count{};
   auto high = [](const RankedCode& r) { return sortWeight(r.weight) >> kLowBits; };
-  auto low = [](const RankedCode& r) { return sortWeight(r.weight) & kLowMask; };
   uint32_t threshold = 0;
   if (found > cap) {
     // Only codes whose upper weight bits reach those of the cap-th best can be among the best.
@@ -342,16 +344,22 @@ size_t ExactRanking::best(size_t cap, std::vector<RankedCode>& top) {
   sorted_.clear();
   for (const RankedCode& r : kept_)
     if (high(r) >= threshold) sorted_.push_back(r);
-  // Two stable counting sorts, low bits then high bits, both descending.
-  std::vector<RankedCode>& from = sorted_;
-  top.resize(from.size());
-  for (auto [key, in, out] : {std::tuple{0, &from, &top}, std::tuple{1, &top, &from}}) {
-    count.fill(0);
-    for (const RankedCode& r : *in) ++count[kLowMask - (key == 0 ? low(r) : high(r)) + 1];
-    for (size_t b = 1; b < count.size(); ++b) count[b] += count[b - 1];
-    for (const RankedCode& r : *in) (*out)[count[kLowMask - (key == 0 ? low(r) : high(r))]++] = r;
+  // Stable counting sorts by digits of the weight, lowest first, all descending; a digit all
+  // codes share is skipped. Small digits keep the counting cheap for a few hundred codes.
+  std::vector<RankedCode>* in = &sorted_;
+  std::vector<RankedCode>* out = &top;
+  out->resize(in->size());
+  for (int shift = 0; shift < 2 * kLowBits; shift += kDigitBits) {
+    std::array<uint32_t, kDigitMask + 2> digits{};
+    auto digit = [&](const RankedCode& r) { return kDigitMask - ((sortWeight(r.weight) >> shift) & kDigitMask); };
+    for (const RankedCode& r : *in) ++digits[digit(r) + 1];
+    if (std::find(digits.begin(), digits.end(), in->size()) != digits.end()) continue;
+    for (size_t b = 1; b < digits.size(); ++b) digits[b] += digits[b - 1];
+    for (const RankedCode& r : *in) (*out)[digits[digit(r)]++] = r;
+    std::swap(in, out);
   }
-  top.assign(from.begin(), from.begin() + static_cast<long>(std::min(cap, from.size())));
+  if (in != &top) top.assign(in->begin(), in->begin() + static_cast<long>(std::min(cap, in->size())));
+  else top.resize(std::min(cap, top.size()));
   return found;
 }
 
