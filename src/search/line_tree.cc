@@ -188,15 +188,22 @@ void LineTree::orderChildren(const Node& parent, std::vector<int32_t>& out) {
   if (!replay) {
     // Every child after the first has a dot: each went before the first sibling of a greater
     // key, which is a stable sort by key while no two keys differ by less than the tolerance.
-    if (out.size() <= 16) {
-      for (size_t i = 1; i < out.size(); ++i)
-        for (size_t j = i; j > 0 && keyOf(out[j - 1]) > keyOf(out[j]); --j) std::swap(out[j - 1], out[j]);
+    // The keys are sorted beside the nodes, not read from them at every comparison.
+    keyed_.clear();
+    for (int32_t c : out) keyed_.push_back({keyOf(c), c});
+    const auto byKey = [](const KeyedChild& a, const KeyedChild& b) { return a.key < b.key; };
+    if (keyed_.size() <= 16) {
+      for (size_t i = 1; i < keyed_.size(); ++i)
+        for (size_t j = i; j > 0 && byKey(keyed_[j], keyed_[j - 1]); --j) std::swap(keyed_[j - 1], keyed_[j]);
     } else {
-      std::stable_sort(out.begin(), out.end(), [&](int32_t a, int32_t b) { return keyOf(a) < keyOf(b); });
+      std::stable_sort(keyed_.begin(), keyed_.end(), byKey);
     }
-    for (size_t i = 1; i < out.size() && !replay; ++i)
-      replay = keyOf(out[i - 1]) != keyOf(out[i]) && sameKey(keyOf(out[i - 1]), keyOf(out[i]));
-    if (!replay) return;
+    for (size_t i = 1; i < keyed_.size() && !replay; ++i)
+      replay = keyed_[i - 1].key != keyed_[i].key && sameKey(keyed_[i - 1].key, keyed_[i].key);
+    if (!replay) {
+      for (size_t i = 0; i < keyed_.size(); ++i) out[i] = keyed_[i].node;
+      return;
+    }
     out.clear();
     for (int32_t c = parent.firstArrived; c >= 0; c = nodes_[static_cast<size_t>(c)].nextArrived) out.push_back(c);
   }
@@ -224,13 +231,21 @@ int32_t LineTree::findAttachNode(const Node& code) {
     if (first.stem == code.stem && first.digitEnd == code.digitEnd) {
       deeper = f.first;
     } else {
-      orderChildren(f, children_);
-      for (int32_t c : children_) {
+      // The first such child in sibling order; only when there are several does that order
+      // have to be made.
+      auto matches = [&](int32_t c) {
         const Node& n = nodes_[static_cast<size_t>(c)];
-        if (n.stem == code.stem && n.digitEnd == code.digitEnd) {
+        return n.stem == code.stem && n.digitEnd == code.digitEnd;
+      };
+      int matched = 0;
+      for (int32_t c = f.firstArrived; c >= 0 && matched < 2; c = nodes_[static_cast<size_t>(c)].nextArrived)
+        if (matches(c)) {
           deeper = c;
-          break;
+          ++matched;
         }
+      if (matched > 1) {
+        orderChildren(f, children_);
+        deeper = *std::find_if(children_.begin(), children_.end(), matches);
       }
     }
     if (deeper < 0) break;

@@ -114,6 +114,11 @@ class LineTree {
   size_t count_ = 0;
   KeyIndex topByText_, rangeByFirst_, childByText_;
   std::vector<int32_t> pending_, children_;
+  struct KeyedChild {
+    float key;
+    int32_t node;
+  };
+  std::vector<KeyedChild> keyed_;  // children being put in sibling order
 };
 
 }  // namespace kes::search
