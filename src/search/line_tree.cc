@@ -43,23 +43,30 @@ void LineArena::clear() {
   large_.clear();
 }
 
-void LineTree::KeyIndex::clear() {
+void LineTree::KeyIndex::open(size_t slots) {
+  if (slots > slots_.size()) slots_.resize(slots);
+  mask_ = slots - 1;
   size_ = 0;
-  if (++generation_ == 0) {
+  if (++generation_ == 0) {  // stale slots could look current again
     std::fill(slots_.begin(), slots_.end(), Slot{});
     generation_ = 1;
   }
 }
 
+void LineTree::KeyIndex::clear(size_t keys) {
+  size_t slots = 64;
+  while (slots < 2 * keys) slots <<= 1;
+  open(slots);
+}
+
 bool LineTree::KeyIndex::add(uint64_t a, uint64_t b, int32_t node) {
-  if ((size_ + 1) * 2 > slots_.size()) {  // at most half full
-    std::vector<Slot> old = std::move(slots_);
-    slots_.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
-    mask_ = slots_.size() - 1;
-    const uint32_t generation = generation_;
-    generation_ = 1;
-    for (const Slot& s : old)
-      if (s.generation == generation) slots_[slotOf(s.a, s.b)] = {s.a, s.b, s.node, 1};
+  if ((size_ + 1) * 2 > mask_ + 1) {  // at most half full
+    std::vector<Slot> live;
+    for (size_t i = 0; i <= mask_; ++i)
+      if (slots_[i].generation == generation_) live.push_back(slots_[i]);
+    open(2 * (mask_ + 1));
+    for (const Slot& s : live) slots_[slotOf(s.a, s.b)] = {s.a, s.b, s.node, generation_};
+    size_ = live.size();
   }
   Slot& slot = slots_[slotOf(a, b)];
   if (slot.generation == generation_) return false;
@@ -88,12 +95,12 @@ void LineTree::initNode(Node& n, uint64_t text, uint32_t number) {
   n.replay = n.anyDotted = n.anyNoDot = n.indexed = false;
 }
 
-void LineTree::clear() {
+void LineTree::clear(size_t codes) {
   count_ = 0;
   initNode(freshNode(), 0, 0);  // the root
-  topByText_.clear();
-  rangeByFirst_.clear();
-  childByText_.clear();
+  topByText_.clear(codes);
+  rangeByFirst_.clear(0);
+  childByText_.clear(codes);
 }
 
 int32_t LineTree::makeNode(uint32_t number, NodeRecord record) {

@@ -32,7 +32,9 @@ class LineTree {
  public:
   explicit LineTree(const SearchFile& file) : file_(file) { clear(); }
 
-  void clear();
+  // Empties the tree for about `codes` codes (the tables a search probes fit its size, not the
+  // largest search's: a cold table costs a miss per probe).
+  void clear(size_t codes = 0);
   // Inserts a ranked code (called best first). False when the file cannot place it: the
   // search must be grouped by the general tree.
   bool add(uint32_t number);
@@ -66,7 +68,8 @@ class LineTree {
   // search).
   class KeyIndex {
    public:
-    void clear();
+    // Empties the index, its probed slots sized for about `keys` keys.
+    void clear(size_t keys);
     int32_t find(uint64_t a, uint64_t b = 0) const {
       if (slots_.empty()) return -1;
       const Slot& s = slots_[slotOf(a, b)];
@@ -81,12 +84,14 @@ class LineTree {
       int32_t node = -1;
       uint32_t generation = 0;
     };
+    // Uses the first `slots` slots (a power of two) under a new generation.
+    void open(size_t slots);
     size_t slotOf(uint64_t a, uint64_t b) const {
       const uint64_t h = (a ^ (b * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull;
       for (size_t i = static_cast<size_t>(h >> 32) & mask_;; i = (i + 1) & mask_)
         if (slots_[i].generation != generation_ || (slots_[i].a == a && slots_[i].b == b)) return i;
     }
-    std::vector<Slot> slots_;
+    std::vector<Slot> slots_;  // only the first mask_ + 1 are probed
     size_t size_ = 0, mask_ = 0;
     uint32_t generation_ = 1;
   };

@@ -518,7 +518,7 @@ void DoSearchResults::emitResults(std::vector<std::string_view>& lines, size_t c
     }
     touchedChains_ = touched;  // the reads stay
     if (!lineTree_) lineTree_ = std::make_unique<LineTree>(file);
-    lineTree_->clear();
+    lineTree_->clear(passed);
     for (size_t i = 0; i < passed && placed; ++i) placed = lineTree_->add(top_[i].number, records_[i]);
     if (placed) {
       arena_.clear();
