@@ -19,7 +19,7 @@ bool bit(uint32_t word, int n) { return ((word >> n) & 1u) != 0; }
 // How a list takes a line: its second-column value (1 when the list has none), or 0.
 using Membership = std::function<int(const LineHeader&)>;
 
-struct ListSpec {
+struct ListRule {
   std::string_view title;
   SecondColumn column;
   Membership member;
@@ -42,14 +42,14 @@ Membership bitSet(int n) {
   return [n](const LineHeader& h) { return bit(h.w1, n) ? 1 : 0; };
 }
 
-const std::vector<ListSpec>& specsOf(ColorBook book) {
+const std::vector<ListRule>& rulesOf(ColorBook book) {
   using C = SecondColumn;
-  static const std::vector<ListSpec> cpt = {
+  static const std::vector<ListRule> cpt = {
       {"New", C::None, fieldIs(0, 6, {1, 3})},        {"Revised", C::None, fieldIs(0, 6, {2, 4})},
       {"Reinstated", C::None, fieldIs(0, 6, {5, 6})}, {"Resequenced", C::None, bitSet(25)},
       {"Add-on", C::Type, fieldIn(10, 11, {1, 2})},   {"-51 Exempt", C::None, bitSet(9)},
   };
-  static const std::vector<ListSpec> hcpcs = {
+  static const std::vector<ListRule> hcpcs = {
       {"New", C::None, fieldIs(0, 6, {1, 3})},
       {"Revised", C::None, fieldIs(0, 6, {2, 4})},
       {"Reinstated", C::None, fieldIs(0, 6, {5, 6})},
@@ -59,13 +59,13 @@ const std::vector<ListSpec>& specsOf(ColorBook book) {
          return bit(h.w1, 26) ? 3 : coverage(h);  // the policy bit takes precedence
        }},
   };
-  static const std::vector<ListSpec> icd9 = {
+  static const std::vector<ListRule> icd9 = {
       {"New", C::None, fieldIs(3, 6, {1, 3})},        {"Revised", C::None, fieldIs(3, 6, {2, 4})},
       {"CC", C::None, bitSet(12)},                     {"OR", C::None, fieldIs(19, 20, {1, 2, 3})},
       {"Age", C::Age, fieldIn(7, 9, {1, 2, 3, 4})},   {"Sex", C::Sex, fieldIn(10, 11, {1, 2})},
       {"Medicare", C::Coverage, fieldIn(21, 22, {1, 2})},
   };
-  static const std::vector<ListSpec> icd10 = {
+  static const std::vector<ListRule> icd10 = {
       {"New", C::None, fieldIs(0, 6, {1, 3})},         {"Revised", C::None, fieldIs(0, 6, {2, 4})},
       {"CC", C::None, bitSet(21)},                      {"Age", C::Age, fieldIn(15, 18, {1, 2, 3, 4})},
       {"Sex", C::Sex, fieldIn(19, 20, {1, 2})},        {"Manifestation", C::Date, fieldIn(23, 24, {1, 2})},
@@ -144,9 +144,9 @@ std::string_view secondColumnTitle(SecondColumn column) {
 }
 
 std::vector<ColorList> buildColorCodeLists(ColorBook book, std::string_view tabularText) {
-  const auto& specs = specsOf(book);
+  const auto& rules = rulesOf(book);
   std::vector<ColorList> lists;
-  for (const auto& spec : specs) lists.push_back({spec.title, spec.column, book, {}});
+  for (const auto& rule : rules) lists.push_back({rule.title, rule.column, book, {}});
 
   RecordReader reader(tabularText);
   if (book == ColorBook::Hcpcs) reader.skipLinesThrough('|');  // the CPT part comes first
@@ -161,8 +161,8 @@ std::vector<ColorList> buildColorCodeLists(ColorBook book, std::string_view tabu
       code = code.substr(0, code.find('\t'));
       const PackedCode packed = readBookCode(book, code);
       if (packed.IsValid() && packed.CodeType() == codeType) {
-        for (size_t i = 0; i < specs.size(); ++i)
-          if (int value = specs[i].member(header)) lists[i].entries.push_back({std::string(code), value});
+        for (size_t i = 0; i < rules.size(); ++i)
+          if (int value = rules[i].member(header)) lists[i].entries.push_back({std::string(code), value});
       }
     }
     if (lastCptRecord) break;

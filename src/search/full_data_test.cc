@@ -6,7 +6,7 @@
 #include <memory>
 #include <set>
 
-#include "codes/code_seq.h"
+#include "compiled_program.h"
 #include "recording_sink.h"
 #include "search/code_catalog.h"
 #include "temp_dir.h"
@@ -15,8 +15,6 @@
 #include "search/search_tree.h"
 #include "search/spelling.h"
 #include "search/word_search.h"
-#include "settings/process_state.h"
-#include "store/t_index.h"
 
 namespace kes::search {
 namespace {
@@ -24,22 +22,10 @@ namespace {
 class FullDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string dir = std::string(KES_TEST_PROG_DIR) + "/";
-    if (!std::filesystem::exists(dir + "data/searchresults.idx") || !std::filesystem::exists(dir + "data/mdix.idx"))
-      GTEST_SKIP() << "no compiled data in " << dir << "data";
-    kes::initProcessState(dir);
-    seq = std::make_unique<CodeSeq>();
-    g_codeSeq = seq.get();
-    index = std::make_unique<TIndex>();
-    g_index = index.get();
-  }
-  void TearDown() override {
-    g_index = nullptr;
-    g_codeSeq = nullptr;
+    if (!program.open({"searchresults.idx", "mdix.idx"})) GTEST_SKIP() << test::CompiledProgram::missingMessage();
   }
   test::RecordingSink sink;
-  std::unique_ptr<CodeSeq> seq;
-  std::unique_ptr<TIndex> index;
+  test::CompiledProgram program;
   CodeRanges ranges_ = [] {
     CodeRanges r;
     r.load(std::string(KES_TEST_PROG_DIR) + "/data/ch_ranges.idx", std::string(KES_TEST_PROG_DIR) + "/data/ch_ranges.dat");

@@ -30,8 +30,9 @@ bool billableCodeRow(const kes::display::MTabularList& list, int row) {
 
 }  // namespace
 
-// A result that needs further digits counts through its first billable subdivision in the
-// listing (250.8 through 250.80).
+// The first billable code in the tree's order, reading a group through its own results
+// (E13 through E13.621); a result that needs further digits counts through its first
+// billable subdivision in the listing (250.8 through 250.80).
 bool selectFirstBillable(MBaseDialog& dialog) {
   const auto& tree = dialog.resultTree().tree();
   auto& list = dialog.tabularList();
@@ -41,7 +42,7 @@ bool selectFirstBillable(MBaseDialog& dialog) {
     pending.pop_back();
     const auto& node = tree.items[size_t(item)];
     pending.insert(pending.end(), node.children.rbegin(), node.children.rend());
-    if (node.record < 0) continue;
+    if (node.record < 0 || !node.children.empty()) continue;
     dialog.treeView().setCurrentItem(item);
     const std::string result = dialog.resultTree().records()[size_t(node.record)].code;
     const int shown = list.selectedRow();

@@ -224,6 +224,14 @@ TEST_F(LookupWindow, FreeTextFillsTheTreeAndTheFirstBillableResultIsChosen) {
   const QString code = listedCode();
   // A diabetes code of either set, whatever the ranking puts first.
   EXPECT_TRUE(code.startsWith("E1") || code.startsWith("250.") || code.startsWith("249.")) << code.toStdString();
+  // It is a result of its own or a subdivision of one, never the first code of a group whose
+  // results the tree shows (E13.00 under E13 while E13.621 is the result).
+  bool underALeaf = false;
+  const auto& tree = dialog->resultTree().tree();
+  for (const auto& item : tree.items)
+    if (item.record >= 0 && item.children.empty())
+      underALeaf |= code.toStdString().starts_with(dialog->resultTree().records()[size_t(item.record)].code);
+  EXPECT_TRUE(underALeaf) << code.toStdString();
   EXPECT_TRUE(kes::display::isBillableLine(dialog->currentCode().CodeType(), dialog->tabularList().selectedHeader()));
   dialog->okButton().click();
   EXPECT_EQ(dialog->chosenCode(), code);

@@ -10,7 +10,7 @@
 #include <memory>
 #include <regex>
 
-#include "codes/code_seq.h"
+#include "compiled_program.h"
 #include "print/code_detail_report.h"
 #include "print/report_table.h"
 #include "print/search_reports.h"
@@ -167,21 +167,9 @@ TEST_F(PrintPdfTest, StatusWindowAndCancel) {
 class PrintDataTest : public PrintPdfTest {
  protected:
   void SetUp() override {
-    const std::string prog = std::string(KES_TEST_PROG_DIR) + "/";
-    if (!std::filesystem::exists(prog + "data/mdix.idx") || !std::filesystem::exists(prog + "data/i9_index.dat"))
-      GTEST_SKIP() << "no compiled data in " << prog << "data";
-    initProcessState(prog);
-    seq = std::make_unique<CodeSeq>();
-    g_codeSeq = seq.get();
-    index = std::make_unique<TIndex>();
-    g_index = index.get();
+    if (!program.open({"mdix.idx", "i9_index.dat"})) GTEST_SKIP() << kes::test::CompiledProgram::missingMessage();
   }
-  void TearDown() override {
-    g_index = nullptr;
-    g_codeSeq = nullptr;
-  }
-  std::unique_ptr<CodeSeq> seq;
-  std::unique_ptr<TIndex> index;
+  kes::test::CompiledProgram program;
 };
 
 TEST_F(PrintDataTest, CodeDetailListsTheCategoryOnEveryPage) {
