@@ -165,11 +165,8 @@ bool ExactRanking::rankTermLists(const std::vector<const TermEntries*>& terms, u
     if (mask & (1u << t)) ranges[rangeCount++] = file.typeRange(t);
   for (size_t i = 1; i < rangeCount; ++i)  // at most five
     for (size_t j = i; j > 0 && ranges[j] < ranges[j - 1]; --j) std::swap(ranges[j], ranges[j - 1]);
-  // A single term's codes and weights are final: they go straight to kept_. With more, the
-  // second list narrows the lead's codes as it reads them.
-  const bool single = lists_.size() == 1;
-  const SearchFile::TermList* second = single ? nullptr : &lists_[order_[1].second];
-  kept_.clear();
+  // The lead's entries in the ranges, as [from, to) of entry positions.
+  std::array<std::pair<size_t, size_t>, 5> spans;
   for (size_t r = 0; r < rangeCount; ++r) {
     size_t lo = 0, hi = lead.count;
     while (lo < hi) {
@@ -179,6 +176,17 @@ bool ExactRanking::rankTermLists(const std::vector<const TermEntries*>& terms, u
     }
     size_t end = lo;
     while (end < lead.count && termNumber(lead, end) < ranges[r].second) ++end;
+    spans[r] = {lo, end};
+  }
+  // A single term's codes and weights are final: ranked by their weight numbers, or else
+  // they go straight to kept_. With more, the second list narrows the lead's codes as it
+  // reads them.
+  const bool single = lists_.size() == 1;
+  if (single && rankByWeightNumbers(lead, spans.data(), rangeCount, cap, top, found)) return true;
+  const SearchFile::TermList* second = single ? nullptr : &lists_[order_[1].second];
+  kept_.clear();
+  for (size_t r = 0; r < rangeCount; ++r) {
+    const auto [lo, end] = spans[r];
     if (single) {
       for (size_t i = lo; i < end; ++i) kept_.push_back({termNumber(lead, i), termWeight(lead, i)});
       continue;
@@ -218,6 +226,48 @@ bool ExactRanking::rankTermLists(const std::vector<const TermEntries*>& terms, u
   else
     mean(static_cast<int64_t>(terms.size()));
   found = best(cap, top);
+  return true;
+}
+
+bool ExactRanking::rankByWeightNumbers(const SearchFile::TermList& list, const std::pair<size_t, size_t>* spans,
+                                       size_t spanCount, size_t cap, std::vector<RankedCode>& top, size_t& found) {
+  auto weightNumber = [&](size_t i) { return loadU32(list.entries + 4 * i) >> kTermNumberBits; };
+  // The compiler numbers a term's weights in ascending order: where they are so, a higher
+  // number is a higher weight and one counting pass by number orders the codes.
+  if (weightCounts_.size() < (size_t{1} << kTermWeightBits)) weightCounts_.assign(size_t{1} << kTermWeightBits, 0);
+  uint32_t most = 0;
+  found = 0;
+  for (size_t r = 0; r < spanCount; ++r)
+    for (size_t i = spans[r].first; i < spans[r].second; ++i) {
+      const uint32_t w = weightNumber(i);
+      ++weightCounts_[w];
+      most = std::max(most, w);
+      ++found;
+    }
+  auto weight = [&](uint32_t w) { return static_cast<int32_t>(loadU32(list.weights + 4 * w)); };
+  bool ordered = most < list.weightCount && weight(0) > 0 && weight(most) <= static_cast<int32_t>(kWeightMax);
+  for (uint32_t w = 1; w <= most && ordered; ++w) ordered = weight(w) > weight(w - 1);
+  if (!ordered || cap == 0) {
+    std::fill(weightCounts_.begin(), weightCounts_.begin() + most + 1, 0);
+    return ordered;
+  }
+  // Only the highest numbers that hold the best `cap` codes are placed, each number's codes
+  // from where the higher ones end.
+  uint32_t lowest = most;
+  size_t placed = 0;
+  for (uint32_t w = most + 1; w-- > 0;) {
+    const uint32_t count = weightCounts_[w];
+    weightCounts_[w] = static_cast<uint32_t>(placed);
+    placed += count;
+    lowest = w;
+    if (placed >= cap) break;
+  }
+  top.resize(placed);
+  for (size_t r = 0; r < spanCount; ++r)
+    for (size_t i = spans[r].first; i < spans[r].second; ++i)
+      if (const uint32_t w = weightNumber(i); w >= lowest) top[weightCounts_[w]++] = {termNumber(list, i), weight(w)};
+  std::fill(weightCounts_.begin(), weightCounts_.begin() + most + 1, 0);
+  if (top.size() > cap) top.resize(cap);
   return true;
 }
 
