@@ -90,7 +90,7 @@ void LineTree::initNode(Node& n, uint64_t text, uint32_t number) {
   n.rangeSlot = kNoRangeSlot;
   n.firstArrived = n.lastArrived = n.nextArrived = n.first = -1;
   n.children = 0;
-  n.type = n.length = 0;
+  n.length = 0;
   n.dot = n.digitEnd = n.stemDigitEnd = n.range = n.chain = false;
   n.replay = n.anyDotted = n.anyNoDot = n.indexed = false;
 }
@@ -115,7 +115,6 @@ int32_t LineTree::makeNode(uint32_t number, NodeRecord record) {
   n.rangeSlot = record.rangeSlot();
   n.firstArrived = n.lastArrived = n.nextArrived = n.first = -1;
   n.children = 0;
-  n.type = static_cast<uint8_t>(record.type());
   n.length = record.length();
   n.dot = record.dot();
   n.digitEnd = record.digitEnd();

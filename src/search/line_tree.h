@@ -44,8 +44,8 @@ class LineTree {
   void list(std::vector<std::string_view>& lines, LineArena& arena);
 
  private:
-  // Written field by field by freshNode().
-  struct Node {
+  // Written field by field by freshNode(); one cache line each.
+  struct alignas(64) Node {
     uint64_t text;  // textKey of its text
     uint64_t stem;  // textKey of its text cut at the dot
     float key;
@@ -56,7 +56,7 @@ class LineTree {
     // Children in the order they arrived, and the one TSearchTree would have first.
     int32_t firstArrived, lastArrived, nextArrived, first;
     uint16_t children;
-    uint8_t type, length;
+    uint8_t length;
     bool dot, digitEnd, stemDigitEnd, range;
     bool chain;  // stands for the whole chain of its code (a group no code can join)
     // Children with and without a dot mixed after the first: sibling order needs the
@@ -64,6 +64,7 @@ class LineTree {
     bool replay, anyDotted, anyNoDot;
     bool indexed;  // its children are in childByText_
   };
+  static_assert(sizeof(Node) == 64);
   // Nodes by a key: the first node put under each (open addressing, reused from search to
   // search).
   class KeyIndex {
