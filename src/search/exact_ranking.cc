@@ -167,16 +167,19 @@ bool ExactRanking::rankTermLists(const std::vector<const TermEntries*>& terms, u
     for (size_t j = i; j > 0 && ranges[j] < ranges[j - 1]; --j) std::swap(ranges[j], ranges[j - 1]);
   // The lead's entries in the ranges, as [from, to) of entry positions.
   std::array<std::pair<size_t, size_t>, 5> spans;
-  for (size_t r = 0; r < rangeCount; ++r) {
-    size_t lo = 0, hi = lead.count;
+  // The first entry from `from` on whose code number is not below `number`.
+  auto firstFrom = [&](size_t from, uint32_t number) {
+    size_t lo = from, hi = lead.count;
     while (lo < hi) {
       const size_t mid = lo + (hi - lo) / 2;
-      if (termNumber(lead, mid) < ranges[r].first) lo = mid + 1;
+      if (termNumber(lead, mid) < number) lo = mid + 1;
       else hi = mid;
     }
-    size_t end = lo;
-    while (end < lead.count && termNumber(lead, end) < ranges[r].second) ++end;
-    spans[r] = {lo, end};
+    return lo;
+  };
+  for (size_t r = 0; r < rangeCount; ++r) {
+    const size_t lo = firstFrom(0, ranges[r].first);
+    spans[r] = {lo, std::max(lo, firstFrom(lo, ranges[r].second))};
   }
   // A single term's codes and weights are final: ranked by their weight numbers, or else
   // they go straight to kept_. With more, the second list narrows the lead's codes as it
