@@ -281,6 +281,14 @@ class SearchFile {
                       *rangeTable_ = nullptr, *lines_ = nullptr;
 };
 
+// The bits set in `v`, inline: without a processor target the builtin calls a library routine.
+inline uint32_t bitsSet(uint64_t v) {
+  v = v - ((v >> 1) & 0x5555555555555555ull);
+  v = (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);
+  v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return static_cast<uint32_t>((v * 0x0101010101010101ull) >> 56);
+}
+
 // Where code `number` is in a list with a bitmap of `count` codes (its bits and ranks); -1
 // when the list does not hold it.
 inline long indexByBitmap(const unsigned char* bits, const unsigned char* ranks, size_t count, uint32_t number) {
@@ -288,7 +296,7 @@ inline long indexByBitmap(const unsigned char* bits, const unsigned char* ranks,
   std::memcpy(&word, bits + 8 * (number >> 6), 8);
   if (!((word >> (number & 63)) & 1)) return -1;
   const uint64_t below = (uint64_t{1} << (number & 63)) - 1;
-  const size_t at = loadU32(ranks + 4 * (number >> 6)) + static_cast<size_t>(__builtin_popcountll(word & below));
+  const size_t at = loadU32(ranks + 4 * (number >> 6)) + bitsSet(word & below);
   return at < count ? static_cast<long>(at) : -1;  // a damaged rank finds nothing
 }
 inline long hitIndexOf(const SearchFile::WordHits& w, uint32_t number) {
