@@ -15,6 +15,9 @@ constexpr WordType kGroupTypes[3] = {WordType::Term, WordType::Synonym, WordType
 // passes of ten bits.
 constexpr int kLowBits = 10;
 constexpr uint32_t kLowMask = (1u << kLowBits) - 1, kWeightMax = (1u << (2 * kLowBits)) - 1;
+// The final sort's digits: three of seven bits.
+constexpr int kDigitBits = 7;
+constexpr uint32_t kDigitMask = (1u << kDigitBits) - 1;
 
 bool testBit(const std::vector<uint64_t>& bits, uint32_t id) { return (bits[id >> 6] >> (id & 63)) & 1; }
 void setBit(std::vector<uint64_t>& bits, uint32_t id) { bits[id >> 6] |= uint64_t{1} << (id & 63); }
@@ -46,6 +49,38 @@ void forEachGroup(F&& f) {
 // A word with this many times more hits than candidates left is looked up, not read: a look
 // up costs about as much as reading two hits.
 constexpr size_t kProbeRatio = 2;
+
+// Up to this many codes are ranked by comparing them; more by counting sorts of their weights.
+constexpr size_t kComparedCodes = 48;
+
+// Calls keep(i, at) for each of `candidates` codes (ascending numbers, numberAt(i)) that
+// `list` holds, at its entry `at`: looked up in the list's bitmap when the list is far
+// longer, else in one pass over both that leaps over long stretches of the list.
+template <typename NumberAt, typename Keep>
+void matchIn(const SearchFile::TermList& list, size_t candidates, NumberAt numberAt, Keep keep) {
+  if (list.bits && list.count > kProbeRatio * candidates) {
+    for (size_t i = 0; i < candidates; ++i)
+      if (const long at = indexByBitmap(list.bits, list.ranks, list.count, numberAt(i)); at >= 0)
+        keep(i, static_cast<size_t>(at));
+    return;
+  }
+  size_t j = 0;
+  for (size_t i = 0; i < candidates && j < list.count; ++i) {
+    const uint32_t n = numberAt(i);
+    if (termNumber(list, j) < n) {
+      size_t step = 1;
+      while (j + step < list.count && termNumber(list, j + step) < n) step *= 2;
+      size_t lo = j + step / 2 + 1, hi = std::min(j + step, list.count);
+      while (lo < hi) {
+        const size_t mid = lo + (hi - lo) / 2;
+        if (termNumber(list, mid) < n) lo = mid + 1;
+        else hi = mid;
+      }
+      j = lo;
+    }
+    if (j < list.count && termNumber(list, j) == n) keep(i, j);
+  }
+}
 
 uint32_t sortWeight(int32_t w) { return w <= 0 ? 0 : std::min(static_cast<uint32_t>(w), kWeightMax); }
 
@@ -130,55 +165,112 @@ bool ExactRanking::rankTermLists(const std::vector<const TermEntries*>& terms, u
     if (mask & (1u << t)) ranges[rangeCount++] = file.typeRange(t);
   for (size_t i = 1; i < rangeCount; ++i)  // at most five
     for (size_t j = i; j > 0 && ranges[j] < ranges[j - 1]; --j) std::swap(ranges[j], ranges[j - 1]);
-  for (size_t r = 0; r < rangeCount; ++r) {
-    size_t lo = 0, hi = lead.count;
+  // The lead's entries in the ranges, as [from, to) of entry positions.
+  std::array<std::pair<size_t, size_t>, 5> spans;
+  // The first entry from `from` on whose code number is not below `number`.
+  auto firstFrom = [&](size_t from, uint32_t number) {
+    size_t lo = from, hi = lead.count;
     while (lo < hi) {
       const size_t mid = lo + (hi - lo) / 2;
-      if (termNumber(lead, mid) < ranges[r].first) lo = mid + 1;
+      if (termNumber(lead, mid) < number) lo = mid + 1;
       else hi = mid;
     }
-    for (size_t i = lo; i < lead.count && termNumber(lead, i) < ranges[r].second; ++i) {
-      number_.push_back(termNumber(lead, i));
-      sum_.push_back(termWeight(lead, i));
-    }
+    return lo;
+  };
+  for (size_t r = 0; r < rangeCount; ++r) {
+    const size_t lo = firstFrom(0, ranges[r].first);
+    spans[r] = {lo, std::max(lo, firstFrom(lo, ranges[r].second))};
   }
-  for (size_t k = 1; k < order_.size() && !number_.empty(); ++k) {
+  // A single term's codes and weights are final: ranked by their weight numbers, or else
+  // they go straight to kept_. With more, the second list narrows the lead's codes as it
+  // reads them.
+  const bool single = lists_.size() == 1;
+  if (single && rankByWeightNumbers(lead, spans.data(), rangeCount, cap, top, found)) return true;
+  const SearchFile::TermList* second = single ? nullptr : &lists_[order_[1].second];
+  kept_.clear();
+  for (size_t r = 0; r < rangeCount; ++r) {
+    const auto [lo, end] = spans[r];
+    if (single) {
+      for (size_t i = lo; i < end; ++i) kept_.push_back({termNumber(lead, i), termWeight(lead, i)});
+      continue;
+    }
+    matchIn(
+        *second, end - lo, [&](size_t i) { return termNumber(lead, lo + i); },
+        [&](size_t i, size_t at) {
+          number_.push_back(termNumber(lead, lo + i));
+          sum_.push_back(int64_t{termWeight(lead, lo + i)} + termWeight(*second, at));
+        });
+  }
+  if (single) {
+    found = best(cap, top);
+    return true;
+  }
+  for (size_t k = 2; k < order_.size() && !number_.empty(); ++k) {
     const SearchFile::TermList& list = lists_[order_[k].second];
     size_t kept = 0;
-    auto keep = [&](size_t i, size_t at) {
-      number_[kept] = number_[i];
-      sum_[kept++] = sum_[i] + termWeight(list, at);
-    };
-    if (list.bits && list.count > kProbeRatio * number_.size()) {
-      for (size_t i = 0; i < number_.size(); ++i)
-        if (const long at = indexByBitmap(list.bits, list.ranks, list.count, number_[i]); at >= 0)
-          keep(i, static_cast<size_t>(at));
-    } else {
-      // Both ascending: one pass over each, leaping over long stretches of the list.
-      size_t j = 0;
-      for (size_t i = 0; i < number_.size() && j < list.count; ++i) {
-        const uint32_t n = number_[i];
-        if (termNumber(list, j) < n) {
-          size_t step = 1;
-          while (j + step < list.count && termNumber(list, j + step) < n) step *= 2;
-          size_t lo = j + step / 2 + 1, hi = std::min(j + step, list.count);
-          while (lo < hi) {
-            const size_t mid = lo + (hi - lo) / 2;
-            if (termNumber(list, mid) < n) lo = mid + 1;
-            else hi = mid;
-          }
-          j = lo;
-        }
-        if (j < list.count && termNumber(list, j) == n) keep(i, j);
-      }
-    }
+    matchIn(
+        list, number_.size(), [&](size_t i) { return number_[i]; },
+        [&](size_t i, size_t at) {
+          number_[kept] = number_[i];
+          sum_[kept++] = sum_[i] + termWeight(list, at);
+        });
     number_.resize(kept);
     sum_.resize(kept);
   }
-  kept_.clear();
-  const auto n = static_cast<int64_t>(terms.size());
-  for (size_t i = 0; i < number_.size(); ++i) kept_.push_back({number_[i], static_cast<int32_t>(sum_[i] / n)});
+  kept_.resize(number_.size());
+  // The mean weight; a division by a constant is a multiplication.
+  auto mean = [&](auto divisor) {
+    for (size_t i = 0; i < number_.size(); ++i) kept_[i] = {number_[i], static_cast<int32_t>(sum_[i] / divisor)};
+  };
+  if (terms.size() == 2)
+    mean(std::integral_constant<int64_t, 2>{});
+  else if (terms.size() == 3)
+    mean(std::integral_constant<int64_t, 3>{});
+  else
+    mean(static_cast<int64_t>(terms.size()));
   found = best(cap, top);
+  return true;
+}
+
+bool ExactRanking::rankByWeightNumbers(const SearchFile::TermList& list, const std::pair<size_t, size_t>* spans,
+                                       size_t spanCount, size_t cap, std::vector<RankedCode>& top, size_t& found) {
+  auto weightNumber = [&](size_t i) { return loadU32(list.entries + 4 * i) >> kTermNumberBits; };
+  // The compiler numbers a term's weights in ascending order: where they are so, a higher
+  // number is a higher weight and one counting pass by number orders the codes.
+  if (weightCounts_.size() < (size_t{1} << kTermWeightBits)) weightCounts_.assign(size_t{1} << kTermWeightBits, 0);
+  uint32_t most = 0;
+  found = 0;
+  for (size_t r = 0; r < spanCount; ++r)
+    for (size_t i = spans[r].first; i < spans[r].second; ++i) {
+      const uint32_t w = weightNumber(i);
+      ++weightCounts_[w];
+      most = std::max(most, w);
+      ++found;
+    }
+  auto weight = [&](uint32_t w) { return static_cast<int32_t>(loadU32(list.weights + 4 * w)); };
+  bool ordered = most < list.weightCount && weight(0) > 0 && weight(most) <= static_cast<int32_t>(kWeightMax);
+  for (uint32_t w = 1; w <= most && ordered; ++w) ordered = weight(w) > weight(w - 1);
+  if (!ordered || cap == 0) {
+    std::fill(weightCounts_.begin(), weightCounts_.begin() + most + 1, 0);
+    return ordered;
+  }
+  // Only the highest numbers that hold the best `cap` codes are placed, each number's codes
+  // from where the higher ones end.
+  uint32_t lowest = most;
+  size_t placed = 0;
+  for (uint32_t w = most + 1; w-- > 0;) {
+    const uint32_t count = weightCounts_[w];
+    weightCounts_[w] = static_cast<uint32_t>(placed);
+    placed += count;
+    lowest = w;
+    if (placed >= cap) break;
+  }
+  top.resize(placed);
+  for (size_t r = 0; r < spanCount; ++r)
+    for (size_t i = spans[r].first; i < spans[r].second; ++i)
+      if (const uint32_t w = weightNumber(i); w >= lowest) top[weightCounts_[w]++] = {termNumber(list, i), weight(w)};
+  std::fill(weightCounts_.begin(), weightCounts_.begin() + most + 1, 0);
+  if (top.size() > cap) top.resize(cap);
   return true;
 }
 
@@ -281,7 +373,7 @@ size_t ExactRanking::select(size_t terms, size_t cap, std::vector<RankedCode>& t
 size_t ExactRanking::best(size_t cap, std::vector<RankedCode>& top) {
   const size_t found = kept_.size();
   if (cap == 0 || found == 0) return found;
-  if (found <= 512) {
+  if (found <= kComparedCodes) {
     top.assign(kept_.begin(), kept_.end());
     std::sort(top.begin(), top.end(), [](const RankedCode& a, const RankedCode& b) {
       return a.weight != b.weight ? a.weight > b.weight : a.number < b.number;
@@ -292,29 +384,35 @@ size_t ExactRanking::best(size_t cap, std::vector<RankedCode>& top) {
 
   std::array<uint32_t, kLowMask + 2> count{};
   auto high = [](const RankedCode& r) { return sortWeight(r.weight) >> kLowBits; };
-  auto low = [](const RankedCode& r) { return sortWeight(r.weight) & kLowMask; };
-  sorted_.assign(kept_.begin(), kept_.end());
+  uint32_t threshold = 0;
   if (found > cap) {
     // Only codes whose upper weight bits reach those of the cap-th best can be among the best.
-    for (const RankedCode& r : sorted_) ++count[high(r)];
-    uint32_t threshold = kLowMask;
+    for (const RankedCode& r : kept_) ++count[high(r)];
+    threshold = kLowMask;
     for (size_t above = 0; threshold > 0; --threshold) {
       above += count[threshold];
       if (above >= cap) break;
     }
-    sorted_.erase(std::remove_if(sorted_.begin(), sorted_.end(), [&](const RankedCode& r) { return high(r) < threshold; }),
-                  sorted_.end());
   }
-  // Two stable counting sorts, low bits then high bits, both descending.
-  std::vector<RankedCode>& from = sorted_;
-  top.resize(from.size());
-  for (auto [key, in, out] : {std::tuple{0, &from, &top}, std::tuple{1, &top, &from}}) {
-    count.fill(0);
-    for (const RankedCode& r : *in) ++count[kLowMask - (key == 0 ? low(r) : high(r)) + 1];
-    for (size_t b = 1; b < count.size(); ++b) count[b] += count[b - 1];
-    for (const RankedCode& r : *in) (*out)[count[kLowMask - (key == 0 ? low(r) : high(r))]++] = r;
+  sorted_.clear();
+  for (const RankedCode& r : kept_)
+    if (high(r) >= threshold) sorted_.push_back(r);
+  // Stable counting sorts by digits of the weight, lowest first, all descending; a digit all
+  // codes share is skipped. Small digits keep the counting cheap for a few hundred codes.
+  std::vector<RankedCode>* in = &sorted_;
+  std::vector<RankedCode>* out = &top;
+  out->resize(in->size());
+  for (int shift = 0; shift < 2 * kLowBits; shift += kDigitBits) {
+    std::array<uint32_t, kDigitMask + 2> digits{};
+    auto digit = [&](const RankedCode& r) { return kDigitMask - ((sortWeight(r.weight) >> shift) & kDigitMask); };
+    for (const RankedCode& r : *in) ++digits[digit(r) + 1];
+    if (std::find(digits.begin(), digits.end(), in->size()) != digits.end()) continue;
+    for (size_t b = 1; b < digits.size(); ++b) digits[b] += digits[b - 1];
+    for (const RankedCode& r : *in) (*out)[digits[digit(r)]++] = r;
+    std::swap(in, out);
   }
-  top.assign(from.begin(), from.begin() + static_cast<long>(std::min(cap, from.size())));
+  if (in != &top) top.assign(in->begin(), in->begin() + static_cast<long>(std::min(cap, in->size())));
+  else top.resize(std::min(cap, top.size()));
   return found;
 }
 

@@ -44,6 +44,11 @@ class ExactRanking {
   // term has none.
   bool rankTermLists(const std::vector<const TermEntries*>& terms, uint32_t mask, const SearchFile& file, size_t cap,
                      std::vector<RankedCode>& top, size_t& found);
+  // The ranking of a single term whose weight numbers follow its weights: the best `cap` of
+  // the codes at `spans` (entry positions [from, to) of `list`), by one counting pass. False
+  // (nothing ranked) when the numbers do not follow the weights.
+  bool rankByWeightNumbers(const SearchFile::TermList& list, const std::pair<size_t, size_t>* spans, size_t spanCount,
+                           size_t cap, std::vector<RankedCode>& top, size_t& found);
   // Lists the codes of the leading term with their weights as the candidates.
   void listLead(const TermEntries& term, uint32_t mask, const SearchFile& file);
   // Adds another term's weights to the candidates it hits and drops the others.
@@ -63,6 +68,7 @@ class ExactRanking {
   std::vector<uint32_t> alive_;      // the slots of the candidates left
   std::vector<uint32_t> touched_;
   std::vector<RankedCode> kept_, sorted_;
+  std::vector<uint32_t> weightCounts_;  // by weight number; zero between searches
   std::vector<std::pair<size_t, size_t>> order_;  // (hits, term), fewest first
   std::vector<SearchFile::TermList> lists_;
 };

@@ -98,6 +98,32 @@ TEST_F(FullDataTest, TheSearchFileFindsMoreAndGroupsLikeTheGeneralTree) {
   EXPECT_GT(grouped, queries.size());
 }
 
+// One engine searching by turns small and large queries (the buffers, tables and caches of a
+// window that stays open) gives each query the lines, code types and results of an engine that
+// searches it first.
+TEST_F(FullDataTest, SearchesOfAnyOrderGiveWhatAFreshEngineGives) {
+  const std::vector<std::pair<uint32_t, std::string>> searches = {
+      {31, "fracture"}, {31, "asthma"}, {31, "fracture femur"}, {uint32_t{CT_CPT | CT_HCPCS}, "injection"},
+      {31, "diabetes mellitus"}, {31, "knee arthroplasty"}, {31, "dislocation"}, {31, "catheter"},
+      {31, "zzzzqq"}, {31, "type diabetes mellitus complication"}, {uint32_t{CT_ICD10CM}, "pneumonia"}};
+  DoSearchResults reused;
+  for (int round = 0; round < 2; ++round)
+    for (const auto& [mask, query] : searches) {
+      DoSearchResults fresh;
+      std::string a = query, b = query;
+      std::vector<std::string_view> viewed;
+      std::vector<std::string> expected;
+      const int result = reused.searchLines(mask, a, viewed, 1000);
+      ASSERT_EQ(result, fresh.search(mask, b, expected, 1000)) << query;
+      ASSERT_EQ(std::vector<std::string>(viewed.begin(), viewed.end()), expected) << query;
+      ASSERT_EQ(reused.results().size(), fresh.results().size()) << query;
+      for (size_t i = 0; i < fresh.results().size(); ++i) {
+        ASSERT_EQ(reused.results()[i].code.bytes(), fresh.results()[i].code.bytes()) << query << " at " << i;
+        ASSERT_EQ(reused.results()[i].weight, fresh.results()[i].weight) << query << " at " << i;
+      }
+    }
+}
+
 TEST_F(FullDataTest, IndexSearchesAndSpelling) {
   CIFSearch search;
   for (uint32_t type : {CT_ICD9_VOL12, CT_ICD10CM}) {

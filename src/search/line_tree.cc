@@ -43,23 +43,30 @@ void LineArena::clear() {
   large_.clear();
 }
 
-void LineTree::KeyIndex::clear() {
+void LineTree::KeyIndex::open(size_t slots) {
+  if (slots > slots_.size()) slots_.resize(slots);
+  mask_ = slots - 1;
   size_ = 0;
-  if (++generation_ == 0) {
+  if (++generation_ == 0) {  // stale slots could look current again
     std::fill(slots_.begin(), slots_.end(), Slot{});
     generation_ = 1;
   }
 }
 
+void LineTree::KeyIndex::clear(size_t keys) {
+  size_t slots = 64;
+  while (slots < 2 * keys) slots <<= 1;
+  open(slots);
+}
+
 bool LineTree::KeyIndex::add(uint64_t a, uint64_t b, int32_t node) {
-  if ((size_ + 1) * 2 > slots_.size()) {  // at most half full
-    std::vector<Slot> old = std::move(slots_);
-    slots_.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
-    mask_ = slots_.size() - 1;
-    const uint32_t generation = generation_;
-    generation_ = 1;
-    for (const Slot& s : old)
-      if (s.generation == generation) slots_[slotOf(s.a, s.b)] = {s.a, s.b, s.node, 1};
+  if ((size_ + 1) * 2 > mask_ + 1) {  // at most half full
+    std::vector<Slot> live;
+    for (size_t i = 0; i <= mask_; ++i)
+      if (slots_[i].generation == generation_) live.push_back(slots_[i]);
+    open(2 * (mask_ + 1));
+    for (const Slot& s : live) slots_[slotOf(s.a, s.b)] = {s.a, s.b, s.node, generation_};
+    size_ = live.size();
   }
   Slot& slot = slots_[slotOf(a, b)];
   if (slot.generation == generation_) return false;
@@ -78,19 +85,22 @@ void LineTree::initNode(Node& n, uint64_t text, uint32_t number) {
   n.text = n.stem = text;
   n.key = 0;
   n.number = number;
+  n.lineOffset = 0;
+  n.lineLength = n.head = 0;
+  n.rangeSlot = kNoRangeSlot;
   n.firstArrived = n.lastArrived = n.nextArrived = n.first = -1;
   n.children = 0;
-  n.type = n.length = 0;
+  n.length = 0;
   n.dot = n.digitEnd = n.stemDigitEnd = n.range = n.chain = false;
   n.replay = n.anyDotted = n.anyNoDot = n.indexed = false;
 }
 
-void LineTree::clear() {
+void LineTree::clear(size_t codes) {
   count_ = 0;
   initNode(freshNode(), 0, 0);  // the root
-  topByText_.clear();
-  rangeByFirst_.clear();
-  childByText_.clear();
+  topByText_.clear(codes);
+  rangeByFirst_.clear(0);
+  childByText_.clear(codes);
 }
 
 int32_t LineTree::makeNode(uint32_t number, NodeRecord record) {
@@ -99,9 +109,12 @@ int32_t LineTree::makeNode(uint32_t number, NodeRecord record) {
   n.stem = record.stem();
   n.key = record.key();
   n.number = number;
+  n.lineOffset = record.lineOffset();
+  n.lineLength = record.lineLength();
+  n.head = record.head();
+  n.rangeSlot = record.rangeSlot();
   n.firstArrived = n.lastArrived = n.nextArrived = n.first = -1;
   n.children = 0;
-  n.type = static_cast<uint8_t>(record.type());
   n.length = record.length();
   n.dot = record.dot();
   n.digitEnd = record.digitEnd();
@@ -181,15 +194,22 @@ void LineTree::orderChildren(const Node& parent, std::vector<int32_t>& out) {
   if (!replay) {
     // Every child after the first has a dot: each went before the first sibling of a greater
     // key, which is a stable sort by key while no two keys differ by less than the tolerance.
-    if (out.size() <= 16) {
-      for (size_t i = 1; i < out.size(); ++i)
-        for (size_t j = i; j > 0 && keyOf(out[j - 1]) > keyOf(out[j]); --j) std::swap(out[j - 1], out[j]);
+    // The keys are sorted beside the nodes, not read from them at every comparison.
+    keyed_.clear();
+    for (int32_t c : out) keyed_.push_back({keyOf(c), c});
+    const auto byKey = [](const KeyedChild& a, const KeyedChild& b) { return a.key < b.key; };
+    if (keyed_.size() <= 16) {
+      for (size_t i = 1; i < keyed_.size(); ++i)
+        for (size_t j = i; j > 0 && byKey(keyed_[j], keyed_[j - 1]); --j) std::swap(keyed_[j - 1], keyed_[j]);
     } else {
-      std::stable_sort(out.begin(), out.end(), [&](int32_t a, int32_t b) { return keyOf(a) < keyOf(b); });
+      std::stable_sort(keyed_.begin(), keyed_.end(), byKey);
     }
-    for (size_t i = 1; i < out.size() && !replay; ++i)
-      replay = keyOf(out[i - 1]) != keyOf(out[i]) && sameKey(keyOf(out[i - 1]), keyOf(out[i]));
-    if (!replay) return;
+    for (size_t i = 1; i < keyed_.size() && !replay; ++i)
+      replay = keyed_[i - 1].key != keyed_[i].key && sameKey(keyed_[i - 1].key, keyed_[i].key);
+    if (!replay) {
+      for (size_t i = 0; i < keyed_.size(); ++i) out[i] = keyed_[i].node;
+      return;
+    }
     out.clear();
     for (int32_t c = parent.firstArrived; c >= 0; c = nodes_[static_cast<size_t>(c)].nextArrived) out.push_back(c);
   }
@@ -217,13 +237,21 @@ int32_t LineTree::findAttachNode(const Node& code) {
     if (first.stem == code.stem && first.digitEnd == code.digitEnd) {
       deeper = f.first;
     } else {
-      orderChildren(f, children_);
-      for (int32_t c : children_) {
+      // The first such child in sibling order; only when there are several does that order
+      // have to be made.
+      auto matches = [&](int32_t c) {
         const Node& n = nodes_[static_cast<size_t>(c)];
-        if (n.stem == code.stem && n.digitEnd == code.digitEnd) {
+        return n.stem == code.stem && n.digitEnd == code.digitEnd;
+      };
+      int matched = 0;
+      for (int32_t c = f.firstArrived; c >= 0 && matched < 2; c = nodes_[static_cast<size_t>(c)].nextArrived)
+        if (matches(c)) {
           deeper = c;
-          break;
+          ++matched;
         }
+      if (matched > 1) {
+        orderChildren(f, children_);
+        deeper = *std::find_if(children_.begin(), children_.end(), matches);
       }
     }
     if (deeper < 0) break;
@@ -251,8 +279,11 @@ bool LineTree::addPath(int32_t from, NodeRecord record) {
 
 bool LineTree::add(uint32_t number) {
   const unsigned char* at = file_.node(number);
-  if (!at || !SearchFile::placeable(NodeRecord(at))) return false;
-  const NodeRecord record(at);
+  return at && add(number, NodeRecord(at));
+}
+
+bool LineTree::add(uint32_t number, const NodeRecord record) {
+  if (!SearchFile::placeable(record)) return false;
   if (record.kind() == NodeKind::Icd) {
     const uint32_t chain = record.chainLength();
     if (chain == 0 || file_.chainEntry(record.link() + chain - 1) != number) return false;
@@ -369,12 +400,11 @@ void LineTree::list(std::vector<std::string_view>& lines, LineArena& arena) {
     }
     // A CPT or HCPCS line ends with the range it is listed under; the file holds it with the
     // code's own range.
-    const NodeRecord record(file_.node(n.number));
-    const std::string_view line = file_.line(record);
-    if (record.head() == 0 || file_.rangeTextNumber(record.rangeSlot()) == rangeNumber)
+    const std::string_view line = file_.lineAt(n.lineOffset, n.lineLength);
+    if (n.head == 0 || file_.rangeTextNumber(n.rangeSlot) == rangeNumber)
       lines.push_back(line);
     else
-      lines.push_back(arena.add(line.substr(0, record.head()), rangeText));
+      lines.push_back(arena.add(line.substr(0, n.head), rangeText));
   }
 }
 

@@ -191,6 +191,8 @@ class SearchFile {
   uint32_t codeCount() const { return codes_; }
   size_t rangeCount() const { return ranges_; }
   PackedCode code(uint32_t number) const;
+  // The code type bit of a code (0 for a number out of range).
+  uint32_t codeType(uint32_t number) const { return number < codes_ ? codeTable_[size_t{number} * kCodeEntrySize + 6] : 0; }
   // The number of a code; -1 when it has none.
   long numberOf(const PackedCode& code) const;
   // The hits of index entry `word`: `count` entries of 8 bytes from the returned pointer
@@ -233,6 +235,8 @@ class SearchFile {
   }
   // A record's line (empty when it does not lie in the file).
   std::string_view line(NodeRecord r) const { return text(r.lineOffset(), r.lineLength()); }
+  // The line bytes [offset, offset + length) (empty when they do not lie in the file).
+  std::string_view lineAt(uint32_t offset, uint32_t length) const { return text(offset, length); }
   // Chain entry `i`: a code number (UINT32_MAX outside the chains) and its text (textKey).
   uint32_t chainEntry(uint32_t i) const {
     return i < chains_ ? loadU32(chainTable_ + size_t{i} * kChainEntrySize) : UINT32_MAX;
@@ -251,19 +255,14 @@ class SearchFile {
   uint32_t rangeTextNumber(uint16_t slot) const {
     return slot < ranges_ ? loadU32(rangeTable_ + size_t{slot} * kRangeEntrySize + 16) : UINT32_MAX;
   }
-  // Asks the processor for a code's node record and its chain before they are read, in two
-  // steps: first the record, without waiting for it; later its chain (which reads the record).
-  void prefetchRecord(uint32_t number) const {
-    if (number < codes_) __builtin_prefetch(nodeTable_ + size_t{number} * kNodeSize);
+  // Reads the first and last entry of the chain of a code's record (0 without one): a read,
+  // not a prefetch, as a prefetch that misses the address cache may be dropped.
+  uint32_t touchChain(NodeRecord r) const {
+    const uint32_t link = r.link(), chain = r.chainLength();
+    if (r.kind() != NodeKind::Icd || chain == 0 || link >= chains_ || chain > chains_ - link) return 0;
+    return chainEntry(link) ^ chainEntry(link + chain - 1);
   }
-  void prefetch(uint32_t number) const {
-    if (number >= codes_) return;
-    const unsigned char* record = nodeTable_ + size_t{number} * kNodeSize;
-    __builtin_prefetch(record);
-    const uint32_t link = loadU32(record + 20);
-    if (record[27] == static_cast<uint8_t>(NodeKind::Icd) && link < chains_)
-      __builtin_prefetch(chainTable_ + size_t{link} * kChainEntrySize);
-  }
+
 
  private:
   std::string_view text(uint32_t offset, uint32_t length) const {
@@ -282,6 +281,14 @@ class SearchFile {
                       *rangeTable_ = nullptr, *lines_ = nullptr;
 };
 
+// The bits set in `v`, inline: without a processor target the builtin calls a library routine.
+inline uint32_t bitsSet(uint64_t v) {
+  v = v - ((v >> 1) & 0x5555555555555555ull);
+  v = (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);
+  v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return static_cast<uint32_t>((v * 0x0101010101010101ull) >> 56);
+}
+
 // Where code `number` is in a list with a bitmap of `count` codes (its bits and ranks); -1
 // when the list does not hold it.
 inline long indexByBitmap(const unsigned char* bits, const unsigned char* ranks, size_t count, uint32_t number) {
@@ -289,7 +296,7 @@ inline long indexByBitmap(const unsigned char* bits, const unsigned char* ranks,
   std::memcpy(&word, bits + 8 * (number >> 6), 8);
   if (!((word >> (number & 63)) & 1)) return -1;
   const uint64_t below = (uint64_t{1} << (number & 63)) - 1;
-  const size_t at = loadU32(ranks + 4 * (number >> 6)) + static_cast<size_t>(__builtin_popcountll(word & below));
+  const size_t at = loadU32(ranks + 4 * (number >> 6)) + bitsSet(word & below);
   return at < count ? static_cast<long>(at) : -1;  // a damaged rank finds nothing
 }
 inline long hitIndexOf(const SearchFile::WordHits& w, uint32_t number) {

@@ -222,6 +222,7 @@ int DoSearchResults::searchLines(uint32_t categoryMask, std::string& text, std::
 DoSearchResults::RankOutcome DoSearchResults::rank(uint32_t categoryMask, std::string& text, size_t cap) {
   categoryMask_ = categoryMask;
   results_.clear();
+  resultsPending_ = false;
   top_.clear();
   found_ = 0;
   rankedExactly_ = false;
@@ -450,9 +451,18 @@ bool DoSearchResults::rankExactly(const std::vector<std::string>& terms, size_t 
   termEntries_.clear();
   for (const std::string& term : terms) termEntries_.push_back(&termEntries(term));
   found_ = exactRanking_.rank(termEntries_, categoryMask_, file, cap, top_);
-  results_.reserve(top_.size());
-  for (const RankedCode& r : top_) results_.push_back({file.code(r.number), r.weight});
+  resultsPending_ = true;
   return true;
+}
+
+const std::vector<Hit>& DoSearchResults::results() const {
+  if (resultsPending_) {
+    const SearchFile& file = files().exact;
+    results_.reserve(top_.size());
+    for (const RankedCode& r : top_) results_.push_back({file.code(r.number), r.weight});
+    resultsPending_ = false;
+  }
+  return results_;
 }
 
 void DoSearchResults::intersectLists(const std::vector<std::vector<Hit>>& lists) {
@@ -481,39 +491,48 @@ void DoSearchResults::intersectLists(const std::vector<std::vector<Hit>>& lists)
 }
 
 void DoSearchResults::emitResults(std::vector<std::string_view>& lines, size_t cap) {
-  if (results_.empty()) {
+  const size_t ranked = rankedExactly_ ? top_.size() : results_.size();
+  if (ranked == 0) {
     lines.emplace_back("ERROR");
     return;
   }
   lines.emplace_back("PROCEED");
-  categoryUnion_ = 0;
-  const size_t passed = std::min(cap, results_.size());
-  for (size_t i = 0; i < passed; ++i) categoryUnion_ |= results_[i].code.CodeType();
+  const size_t passed = std::min(cap, ranked);
   if (rankedExactly_) {
-    if (!lineTree_) lineTree_ = std::make_unique<LineTree>(files().exact);
-    lineTree_->clear();
     const SearchFile& file = files().exact;
+    categoryUnion_ = 0;
+    // Grouping waits on memory: one pass reads every code's record and chain first, with
+    // nothing depending on one load but the next, so that the loads overlap; the tree is
+    // then built from the cache.
+    records_.clear();
     bool placed = true;
-    // Grouping waits on memory: the records of codes further on are asked for ahead, and
-    // the chains they point to once the records are there.
-    constexpr size_t kAhead = 8, kRecordAhead = 16;
-    for (size_t i = 0; i < std::min(passed, kRecordAhead); ++i) file.prefetchRecord(top_[i].number);
-    for (size_t i = 0; i < std::min(passed, kAhead); ++i) file.prefetch(top_[i].number);
+    uint32_t touched = 0;
     for (size_t i = 0; i < passed && placed; ++i) {
-      if (i + kRecordAhead < passed) file.prefetchRecord(top_[i + kRecordAhead].number);
-      if (i + kAhead < passed) file.prefetch(top_[i + kAhead].number);
-      placed = lineTree_->add(top_[i].number);
+      const unsigned char* at = file.node(top_[i].number);
+      placed = at != nullptr;
+      if (!placed) break;
+      const NodeRecord record(at);
+      categoryUnion_ |= record.type();
+      touched ^= file.touchChain(record);
+      records_.push_back(record);
     }
+    touchedChains_ = touched;  // the reads stay
+    if (!lineTree_) lineTree_ = std::make_unique<LineTree>(file);
+    lineTree_->clear(passed);
+    for (size_t i = 0; i < passed && placed; ++i) placed = lineTree_->add(top_[i].number, records_[i]);
     if (placed) {
       arena_.clear();
       lineTree_->list(lines, arena_);
       return;
     }
   }
+  const std::vector<Hit>& codes = results();
+  categoryUnion_ = 0;
+  for (size_t i = 0; i < passed; ++i) categoryUnion_ |= codes[i].code.CodeType();
   // Bounds the memory of a long-lived window: a full cache starts again empty.
   if (descriptions_.size() > kMaxCachedDescriptions) descriptions_.clear();
   TSearchTree tree(catalog_, ranges_, &descriptions_);
-  for (size_t i = 0; i < passed; ++i) tree.add(results_[i].code);
+  for (size_t i = 0; i < passed; ++i) tree.add(codes[i].code);
   builtLines_.clear();
   tree.list(builtLines_);
   lines.insert(lines.end(), builtLines_.begin(), builtLines_.end());

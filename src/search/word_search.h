@@ -60,7 +60,7 @@ class DoSearchResults {
   // index's, whose common words are cut).
   bool rankedExactly() const { return rankedExactly_; }
   // The best codes of the last search, in order (at most the cap passed).
-  const std::vector<Hit>& results() const { return results_; }
+  const std::vector<Hit>& results() const;
   // How many codes the last search found (before the cap).
   size_t resultCount() const { return found_; }
 
@@ -108,7 +108,10 @@ class DoSearchResults {
   uint32_t categoryUnion_ = 15;
   bool searching_ = false;
   bool rankedExactly_ = false;
-  std::vector<Hit> results_;
+  // The ranked codes as packed codes; after an exact ranking made on first ask from top_, as
+  // result lines need only code numbers.
+  mutable std::vector<Hit> results_;
+  mutable bool resultsPending_ = false;
   size_t found_ = 0;
   mutable std::unique_ptr<SearchFiles> files_;
   CodeMap positions_;                 // reused by every list merge
@@ -125,6 +128,8 @@ class DoSearchResults {
   std::vector<const TermEntries*> termEntries_;
   std::unordered_map<std::string, TermEntries> termCache_;
   std::vector<RankedCode> top_;
+  std::vector<NodeRecord> records_;  // of top_, read in one pass before grouping
+  uint32_t touchedChains_ = 0;       // what that pass read of their chains, kept so it is read
   std::unique_ptr<LineTree> lineTree_;
   LineArena arena_;
   std::vector<std::string> builtLines_;  // lines of the general tree, seen through views
