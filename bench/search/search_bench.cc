@@ -49,6 +49,15 @@ long residentKb() {
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
+// Resident memory that is the process's own: without the pages of mapped files, which the
+// page cache holds once for every process that maps them.
+long privateResidentKb() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0, fileBacked = 0;
+  statm >> pages >> resident >> fileBacked;
+  return (resident - fileBacked) * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
 struct World : kes::bench::FullDataWorld {
   long baseKb = residentKb();
 };
@@ -223,6 +232,7 @@ void SpellingCheck(benchmark::State& state) {
 
 void LookupWindowMemory(benchmark::State& state) {
   long before = residentKb();
+  const long privateBefore = privateResidentKb();
   for (auto _ : state) {
     DoSearchResults words;
     std::string text = "fracture femur";  // the first search maps the word-search files
@@ -233,6 +243,7 @@ void LookupWindowMemory(benchmark::State& state) {
     const auto& spelling = kes::search::programSpellingFile();
     benchmark::DoNotOptimize(spelling.keyCount());
     state.counters["engines_kB"] = static_cast<double>(residentKb() - before);
+    state.counters["engines_private_kB"] = static_cast<double>(privateResidentKb() - privateBefore);
   }
   state.counters["store_kB"] = static_cast<double>(before - world->baseKb);
 }
