@@ -47,6 +47,26 @@ TEST_F(FullDataTest, WordSearchRanksAndGroups) {
     ASSERT_GE(engine.results()[i - 1].weight, engine.results()[i].weight);
 }
 
+// Numbers are no search words, yet the codes whose descriptions name the typed number lead.
+TEST_F(FullDataTest, TypedNumbersBringTheCodesThatNameThemFirst) {
+  const struct {
+    const char* query;
+    const char* firstLine;
+  } cases[] = {
+      {"type 2 diabetes with foot ulcer", "E11^"},
+      {"type 1 diabetes with foot ulcer", "E10^"},
+      {"diabetes with foot ulcer 2 type", "E11^"},
+  };
+  for (const auto& c : cases) {
+    DoSearchResults engine;
+    std::string text = c.query;
+    std::vector<std::string> lines;
+    ASSERT_GT(engine.search(16, text, lines, 1000), 0) << c.query;
+    ASSERT_GE(lines.size(), 2u) << c.query;
+    EXPECT_TRUE(lines[1].starts_with(c.firstLine)) << c.query << ": " << lines[1];
+  }
+}
+
 // The search file against the word-search files alone: every code the cut lists find, the
 // complete lists find too, and grouping over code numbers lists exactly the lines of the
 // general tree. The search file is left out of a folder of links to the others.

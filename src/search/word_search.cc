@@ -53,6 +53,30 @@ std::string numberWord(long value) {
 
 namespace {
 
+bool isNumber(std::string_view token) {
+  return !token.empty() && token.size() <= 4 &&
+         std::all_of(token.begin(), token.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool isAlnum(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+
+// Whether the description of a result line (code "^" description, then "~" and its parents)
+// has every one of `numbers` as a word of its own ("Type 2 diabetes": 2, not 21 or T2).
+bool namesNumbers(std::string_view line, const std::vector<std::string>& numbers) {
+  const size_t caret = line.find('^');
+  std::string_view text = caret == std::string_view::npos ? line : line.substr(caret + 1);
+  text = text.substr(0, text.find('~'));
+  for (const std::string& number : numbers) {
+    bool named = false;
+    for (size_t at = text.find(number); at != std::string_view::npos && !named; at = text.find(number, at + 1)) {
+      const size_t end = at + number.size();
+      named = (at == 0 || !isAlnum(text[at - 1])) && (end == text.size() || !isAlnum(text[end]));
+    }
+    if (!named) return false;
+  }
+  return true;
+}
+
 // Minimum and maximum weight over ranges of positions, with updates on swaps. The quicksort's
 // scans ("move j down while weight <= p", "move i up while weight >= p") become searches for
 // the nearest weight above or below the pivot, so runs of equal weights cost log n, not n.
@@ -229,6 +253,7 @@ DoSearchResults::RankOutcome DoSearchResults::rank(uint32_t categoryMask, std::s
   const std::string query = text.substr(0, kQueryMax);
 
   std::vector<std::string> terms;
+  numbers_.clear();
   size_t pos = 0;
   while (pos < query.size()) {
     size_t end = query.find(' ', pos);
@@ -236,6 +261,7 @@ DoSearchResults::RankOutcome DoSearchResults::rank(uint32_t categoryMask, std::s
     std::string_view token(query.data() + pos, end - pos);
     pos = end + 1;
     if (!token.empty() && (token[0] == '+' || token[0] == '-')) token.remove_prefix(1);
+    if (isNumber(token)) numbers_.emplace_back(token);
     addTerms(token, terms);
   }
 
@@ -398,7 +424,10 @@ void DoSearchResults::mergeTermList(const std::array<std::vector<std::string>, 3
 
 void DoSearchResults::searchTerms(const std::vector<std::string>& terms, size_t cap) {
   rankedExactly_ = rankExactly(terms, cap);
-  if (rankedExactly_) return;
+  if (rankedExactly_) {
+    if (!numbers_.empty()) preferCodesNamingNumbers();
+    return;
+  }
   std::vector<std::array<std::vector<std::string>, 3>> words;
   for (const std::string& term : terms) words.push_back(termWords(term));
   // Buffers kept from search to search: no allocation per hit once they have grown.
@@ -453,6 +482,14 @@ bool DoSearchResults::rankExactly(const std::vector<std::string>& terms, size_t 
   found_ = exactRanking_.rank(termEntries_, categoryMask_, file, cap, top_);
   resultsPending_ = true;
   return true;
+}
+
+void DoSearchResults::preferCodesNamingNumbers() {
+  const SearchFile& file = files().exact;
+  std::stable_partition(top_.begin(), top_.end(), [&](const RankedCode& r) {
+    const unsigned char* at = file.node(r.number);
+    return at && namesNumbers(file.line(NodeRecord(at)), numbers_);
+  });
 }
 
 const std::vector<Hit>& DoSearchResults::results() const {

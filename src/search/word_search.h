@@ -90,6 +90,10 @@ class DoSearchResults {
   void searchTerms(const std::vector<std::string>& terms, size_t cap);
   // The same over the complete lists of the search file; false without a usable file.
   bool rankExactly(const std::vector<std::string>& terms, size_t cap);
+  // Numbers are no search words, but a coder who types "type 2" means the codes that say
+  // "2": the ranked codes whose descriptions name every number of the query go first, each
+  // part in its order.
+  void preferCodesNamingNumbers();
   // The index entries of a term's words (kept for the next searches).
   const TermEntries& termEntries(const std::string& term);
   // The codes of lists[0] that every other list has, with their mean weights, into results_.
@@ -128,6 +132,7 @@ class DoSearchResults {
   std::vector<const TermEntries*> termEntries_;
   std::unordered_map<std::string, TermEntries> termCache_;
   std::vector<RankedCode> top_;
+  std::vector<std::string> numbers_;  // the numbers the query holds, as typed
   std::vector<NodeRecord> records_;  // of top_, read in one pass before grouping
   uint32_t touchedChains_ = 0;       // what that pass read of their chains, kept so it is read
   std::unique_ptr<LineTree> lineTree_;
