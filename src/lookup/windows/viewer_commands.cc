@@ -14,15 +14,18 @@
 #include "lookup/windows/lookup_dialog.h"
 #include "lookup/windows/lookup_objects.h"
 #include "settings/message_sink.h"
-#include "ui/text_codec.h"
 
 namespace kes::lookup {
 
 using B = ToolbarButton;
 
-QString noPrimaryProceduresMessage(const QString& codeText) {
-  return QStringLiteral("Code:  %1  does not have any Primary Px Data associated to it").arg(codeText);
+namespace {
+
+std::string noPrimaryProceduresMessage(const std::string& codeText) {
+  return "Code:  " + codeText + "  does not have any Primary Px Data associated to it";
 }
+
+}  // namespace
 
 ViewerCommands::ViewerCommands(MBaseDialog& dialog, LookupObjects& objects)
     : dialog_(dialog), objects_(objects), modifiers_(&dialog, requests()) {
@@ -71,7 +74,7 @@ void ViewerCommands::openModifiers() {
 void ViewerCommands::openPrimaryProcedures(const PackedCode& code) {
   const std::string text = code.ToText();
   if (!objects_.notes().hasPrimaryProcedures(text)) {
-    showMessage(ui::toData(noPrimaryProceduresMessage(ui::fromData(text))), "", Icon::Information);
+    showMessage(noPrimaryProceduresMessage(text), "", Icon::Information);
     return;
   }
   edits::ui::openNotesSheet(&dialog_, objects_.notes(), code, true, requests());

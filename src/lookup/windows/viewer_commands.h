@@ -6,7 +6,6 @@
 #pragma once
 
 #include <QObject>
-#include <QString>
 
 #include "codes/packed_code.h"
 #include "edits/windows/modifiers_window.h"
@@ -44,8 +43,5 @@ class ViewerCommands final : public QObject {
   LookupObjects& objects_;
   edits::ui::ModifierWindows modifiers_;
 };
-
-// The message of a primary-procedure request for a code without primary procedures.
-QString noPrimaryProceduresMessage(const QString& codeText);
 
 }  // namespace kes::lookup
