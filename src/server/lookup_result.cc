@@ -22,8 +22,8 @@ int chosenCodeSet(const LookupDialogOutcome& outcome) {
 
 SingleLookupResult singleLookupResult(const LookupDialogOutcome& outcome,
                                       const QString& callerCode) {
-  // OK with no code shown (the window keeps OK enabled after a search that found none) hands
-  // nothing back: a caller must never read "confirmed" with an empty code.
+  // A confirmation without a code (the window disables OK then, but the reply is what callers
+  // rely on) hands nothing back: a caller must never read "confirmed" with an empty code.
   if (!outcome.confirmed || outcome.code.empty()) return {callerCode, QString(), kCancelled};
   return {ui::fromData(outcome.code), ui::fromData(outcome.description), kConfirmed};
 }
