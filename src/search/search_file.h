@@ -263,7 +263,6 @@ class SearchFile {
     return chainEntry(link) ^ chainEntry(link + chain - 1);
   }
 
-
  private:
   std::string_view text(uint32_t offset, uint32_t length) const {
     if (offset > lineBytes_ || length > lineBytes_ - offset) return {};
