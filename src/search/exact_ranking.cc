@@ -67,7 +67,9 @@ void matchIn(const SearchFile::TermList& list, size_t candidates, NumberAt numbe
   size_t j = 0;
   for (size_t i = 0; i < candidates && j < list.count; ++i) {
     const uint32_t n = numberAt(i);
-    if (termNumber(list, j) < n) {
+    // Lists of like lengths advance a step or two per candidate: a few steps before leaping.
+    for (int k = 0; k < 3 && j < list.count && termNumber(list, j) < n; ++k) ++j;
+    if (j < list.count && termNumber(list, j) < n) {
       size_t step = 1;
       while (j + step < list.count && termNumber(list, j + step) < n) step *= 2;
       size_t lo = j + step / 2 + 1, hi = std::min(j + step, list.count);

@@ -90,7 +90,7 @@ TEST_F(FullDataTest, TheSearchFileFindsMoreAndGroupsLikeTheGeneralTree) {
     for (size_t j = i + 1; j < words.size(); j += 5) queries.push_back(words[i] + " " + words[j]);
   for (size_t i = 0; i + 3 < words.size(); ++i)
     queries.push_back(words[i] + " " + words[(i * 7 + 1) % words.size()] + " " + words[(i * 11 + 2) % words.size()]);
-  size_t grouped = 0;
+  size_t searchesWithCodes = 0, grouped = 0;
   for (uint32_t mask : {31u, uint32_t{CT_ICD10CM}, uint32_t{CT_ICD9_VOL12 | CT_ICD9_VOL3}, uint32_t{CT_CPT | CT_HCPCS}}) {
     for (const std::string& query : queries) {
       std::string a = query, b = query;
@@ -112,10 +112,13 @@ TEST_F(FullDataTest, TheSearchFileFindsMoreAndGroupsLikeTheGeneralTree) {
       std::vector<std::string> expected = {exact.results().empty() ? "ERROR" : "PROCEED"};
       if (!exact.results().empty()) tree.list(expected);
       ASSERT_EQ(lines, expected) << query << " mask " << mask;
-      grouped += !exact.results().empty();
+      searchesWithCodes += !exact.results().empty();
+      grouped += exact.groupedOverNumbers();
     }
   }
-  EXPECT_GT(grouped, queries.size());
+  // The compiled data places every code: no search needs the general tree.
+  EXPECT_GT(searchesWithCodes, queries.size());
+  EXPECT_EQ(grouped, searchesWithCodes);
 }
 
 // One engine searching by turns small and large queries (the buffers, tables and caches of a

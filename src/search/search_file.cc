@@ -95,7 +95,7 @@ SearchFile::SearchFile(const std::string& dataDir, size_t indexWords, uint64_t b
   const uint64_t size = kSearchHeaderSize + uint64_t{codes_} * kCodeEntrySize + uint64_t{words_} * kWordEntryBytes +
                         uint64_t{hits_} * kHitEntrySize + uint64_t{bitmaps_} * m * 12 +
                         uint64_t{words_} * kTermEntryBytes + uint64_t{termEntries_} * 4 + uint64_t{weights_} * 4 +
-                        uint64_t{termBitmaps_} * m * 12 + uint64_t{codes_} * kNodeSize +
+                        uint64_t{termBitmaps_} * m * 12 + uint64_t{codes_} * (kNodeSize + kPlaceSize) +
                         uint64_t{chains_} * kChainEntrySize + uint64_t{ranges_} * kRangeEntrySize + lineBytes_;
   if (size != mapSize_ || bound != binding || words_ != indexWords || codes_ > kMaxCodeNumbers ||
       ranges_ > kNoRangeSlot)
@@ -109,7 +109,8 @@ SearchFile::SearchFile(const std::string& dataDir, size_t indexWords, uint64_t b
   weightTable_ = termEntryTable_ + size_t{termEntries_} * 4;
   termBitmapTable_ = weightTable_ + size_t{weights_} * 4;
   nodeTable_ = termBitmapTable_ + size_t{termBitmaps_} * m * 12;
-  chainTable_ = nodeTable_ + size_t{codes_} * kNodeSize;
+  placeTable_ = nodeTable_ + size_t{codes_} * kNodeSize;
+  chainTable_ = placeTable_ + size_t{codes_} * kPlaceSize;
   rangeTable_ = chainTable_ + size_t{chains_} * kChainEntrySize;
   lines_ = rangeTable_ + size_t{ranges_} * kRangeEntrySize;
   base_ = map_;

@@ -17,7 +17,7 @@
 // ignores it when they differ and searches the way the word-search files alone allow.
 //
 // Layout (little-endian; every count and offset is checked against the file's size):
-//   header (128 bytes): "KESWSF02", u32 code count C, word count W, hit count H, chain count
+//   header (128 bytes): "KESWSF04", u32 code count C, word count W, hit count H, chain count
 //     K, range count R, line bytes L, u64 binding, u32 bitmap count B, term entry count T,
 //     weight count P, term bitmap count Q, 8 bytes 0; at 64, per code type (bits 1 ... 16)
 //     the code numbers [from, to) it holds (the types follow each other in number order;
@@ -46,8 +46,12 @@
 //                    u16 range slot (CPT/HCPCS: its range node), u8 chain length, u8 kind,
 //                    u8 text length, u8 dot position (0xFF: none), u8 flags (1: the text
 //                    ends in a digit, 2: so does its part before the dot), u8 code type bit
-//   chains   K x 12: u32 code number, u64 its text: an ICD code's nodes from its category
-//                    down to itself
+//   places   C x 8:  u32 link, u8 chain length, u8 kind, u8 code type bit, u8 0: what
+//                    grouping reads of a ranked code (as in its node record), eight to a
+//                    cache line
+//   chains   K x 20: u32 code number, u64 its text, u32 line offset, u16 line length, u16 0:
+//                    an ICD code's nodes from its category down to itself, each with its
+//                    line, so grouping reads the chains alone
 //   ranges   R x 24: u64 range node text, u32 line offset, u16 line length, u16 0, u32 range
 //                    text number (equal texts, equal numbers), u32 0
 //   lines    L bytes
@@ -65,10 +69,10 @@
 namespace kes::search {
 
 inline constexpr std::string_view kSearchFileName = "wordsearch.dat";
-inline constexpr std::string_view kSearchFileMagic = "KESWSF02";
+inline constexpr std::string_view kSearchFileMagic = "KESWSF04";
 inline constexpr size_t kSearchHeaderSize = 128;
 inline constexpr size_t kCodeEntrySize = 8, kWordEntryBytes = 12, kHitEntrySize = 8, kNodeSize = 32,
-                        kChainEntrySize = 12, kRangeEntrySize = 24, kTermEntryBytes = 16;
+                        kPlaceSize = 8, kChainEntrySize = 20, kRangeEntrySize = 24, kTermEntryBytes = 16;
 inline constexpr uint32_t kNoTermList = 0xFFFFFFFF;
 inline constexpr int kTermNumberBits = 18, kTermWeightBits = 14;
 // Term lists with at least this many codes have a bitmap.
@@ -170,6 +174,14 @@ class NodeRecord {
   Fields f_;
 };
 
+// What grouping needs of a ranked code: how to place it (a copy of its place record).
+struct CodePlace {
+  uint32_t link = 0;  // as NodeRecord::link()
+  uint8_t chainLength = 0;
+  NodeKind kind = NodeKind::Unplaced;
+  uint8_t type = 0;  // code type bit
+};
+
 // The mapped file, checked against the data folder it lies in.
 class SearchFile {
  public:
@@ -227,6 +239,17 @@ class SearchFile {
   const unsigned char* node(uint32_t number) const {
     return number < codes_ ? nodeTable_ + size_t{number} * kNodeSize : nullptr;
   }
+  // The place record of a code (Unplaced for a number out of range).
+  CodePlace place(uint32_t number) const {
+    CodePlace p;
+    if (number >= codes_) return p;
+    const unsigned char* at = placeTable_ + size_t{number} * kPlaceSize;
+    p.link = loadU32(at);
+    p.chainLength = at[4];
+    p.kind = static_cast<NodeKind>(at[5]);
+    p.type = at[6];
+    return p;
+  }
   // Whether grouping can place the code of a record: a kind it knows and a text of one to
   // eight characters with its dot inside.
   static bool placeable(NodeRecord r) {
@@ -242,6 +265,11 @@ class SearchFile {
     return i < chains_ ? loadU32(chainTable_ + size_t{i} * kChainEntrySize) : UINT32_MAX;
   }
   uint64_t chainText(uint32_t i) const { return i < chains_ ? loadU64(chainTable_ + size_t{i} * kChainEntrySize + 4) : 0; }
+  // Chain entries [link, link + length) in place (kChainEntrySize bytes each: code number,
+  // text, line offset, line length); null when they do not all lie in the file.
+  const unsigned char* chain(uint32_t link, uint32_t length) const {
+    return link < chains_ && length <= chains_ - link ? chainTable_ + size_t{link} * kChainEntrySize : nullptr;
+  }
   Range range(uint16_t slot) const {
     Range r;
     if (slot >= ranges_) return r;
@@ -255,11 +283,11 @@ class SearchFile {
   uint32_t rangeTextNumber(uint16_t slot) const {
     return slot < ranges_ ? loadU32(rangeTable_ + size_t{slot} * kRangeEntrySize + 16) : UINT32_MAX;
   }
-  // Reads the first and last entry of the chain of a code's record (0 without one): a read,
+  // Reads the first and last entry of the chain of a code's place (0 without one): a read,
   // not a prefetch, as a prefetch that misses the address cache may be dropped.
-  uint32_t touchChain(NodeRecord r) const {
-    const uint32_t link = r.link(), chain = r.chainLength();
-    if (r.kind() != NodeKind::Icd || chain == 0 || link >= chains_ || chain > chains_ - link) return 0;
+  uint32_t touchChain(CodePlace p) const {
+    const uint32_t link = p.link, chain = p.chainLength;
+    if (p.kind != NodeKind::Icd || chain == 0 || link >= chains_ || chain > chains_ - link) return 0;
     return chainEntry(link) ^ chainEntry(link + chain - 1);
   }
 
@@ -276,7 +304,7 @@ class SearchFile {
   uint32_t termEntries_ = 0, weights_ = 0, termBitmaps_ = 0;
   const unsigned char *codeTable_ = nullptr, *wordTable_ = nullptr, *hitTable_ = nullptr, *bitmapTable_ = nullptr,
                       *termTable_ = nullptr, *termEntryTable_ = nullptr, *weightTable_ = nullptr,
-                      *termBitmapTable_ = nullptr, *nodeTable_ = nullptr, *chainTable_ = nullptr,
+                      *termBitmapTable_ = nullptr, *nodeTable_ = nullptr, *placeTable_ = nullptr, *chainTable_ = nullptr,
                       *rangeTable_ = nullptr, *lines_ = nullptr;
 };
 

@@ -272,8 +272,16 @@ std::string makeSearchFile(const std::vector<std::vector<HitRecord>>& wordHits, 
   for (const auto& [key, entry] : made) numbers.emplace(key, static_cast<uint32_t>(numbers.size()));
   auto numberOf = [&](const PackedCode& c) { return numbers.at(byteKey(c)); };
 
-  std::string codes, words, hits, nodes, chains, rangeBytes, lines;
+  std::string codes, words, hits, nodes, places, chains, rangeBytes, lines;
   size_t hitCount = 0, unplaced = 0;
+  // Lines follow each other in code-number order: where each code's will be, for the chains.
+  std::vector<std::pair<uint32_t, uint16_t>> lineOf;
+  size_t lineBytes = 0;
+  for (const auto& [key, entry] : made) {
+    const auto length = static_cast<uint16_t>(std::min<size_t>(entry.second.line.size(), UINT16_MAX));
+    lineOf.emplace_back(static_cast<uint32_t>(lineBytes), length);
+    lineBytes += length;
+  }
   for (const auto& [key, entry] : made) {
     const auto& [code, m] = entry;
     codes.append(reinterpret_cast<const char*>(code.data()), 6);
@@ -294,11 +302,20 @@ std::string makeSearchFile(const std::vector<std::vector<HitRecord>>& wordHits, 
     uint16_t slot = kNoRangeSlot;
     uint8_t chainLength = 0;
     NodeKind kind = m.kind;
+    // Grouping lists a chain from its entries alone: a code with a level the file cannot
+    // place is left to the general tree.
+    if (kind == NodeKind::Icd)
+      for (const PackedCode& p : m.chain)
+        if (made.at(byteKey(p)).second.kind != NodeKind::Icd) kind = NodeKind::Unplaced;
     if (kind == NodeKind::Icd) {
       link = static_cast<uint32_t>(chains.size() / kChainEntrySize);
       for (const PackedCode& p : m.chain) {
-        putU32(chains, numberOf(p));
+        const uint32_t number = numberOf(p);
+        putU32(chains, number);
         putU64(chains, textKey(made.at(byteKey(p)).second.text));
+        putU32(chains, lineOf[number].first);
+        putU16(chains, lineOf[number].second);
+        putU16(chains, 0);
       }
       chainLength = static_cast<uint8_t>(m.chain.size());
     } else if (kind == NodeKind::Ranged) {
@@ -311,6 +328,11 @@ std::string makeSearchFile(const std::vector<std::vector<HitRecord>>& wordHits, 
     putU16(nodes, slot);
     nodes.push_back(static_cast<char>(chainLength));
     nodes.push_back(static_cast<char>(kind));
+    putU32(places, link);
+    places.push_back(static_cast<char>(chainLength));
+    places.push_back(static_cast<char>(kind));
+    places.push_back(static_cast<char>(code.CodeType()));
+    places.push_back('\0');
     const size_t dot = m.text.find('.');
     auto digitAt = [](std::string_view t) { return !t.empty() && t.back() >= '0' && t.back() <= '9'; };
     nodes.push_back(static_cast<char>(m.text.size()));
@@ -419,6 +441,7 @@ std::string makeSearchFile(const std::vector<std::vector<HitRecord>>& wordHits, 
   out += termLists.weights;
   out += termLists.bitmaps;
   out += nodes;
+  out += places;
   out += chains;
   out += rangeBytes;
   out += lines;

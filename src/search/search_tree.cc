@@ -11,13 +11,7 @@ namespace {
 constexpr size_t kDescriptionMax = 4000;
 constexpr size_t kNodesPerChunk = 256;
 
-bool isIcd(uint32_t type) { return type == CT_ICD9_VOL12 || type == CT_ICD9_VOL3 || type == CT_ICD10CM; }
-
 std::string_view cutAtDot(std::string_view t) { return t.substr(0, t.find('.')); }
-
-bool endsInDigit(std::string_view t) {
-  return !t.empty() && std::isdigit(static_cast<unsigned char>(t.back())) != 0;
-}
 
 // The number a text starts with, as strtof reads it. Code texts are mostly plain decimals of
 // a few digits. For those the quotient below is exact in double or rounded once, far too
@@ -158,41 +152,54 @@ TSearchNode* TSearchTree::addChild(TSearchNode* parent, const PackedCode& code, 
   return node;
 }
 
-TSearchNode* TSearchTree::findAttachNode(const std::string& t, uint32_t type) const {
-  if (type == CT_CPT) {
-    std::optional<std::string> heading = catalog_.enclosingHeading(t);
-    return heading ? topByText_.find(*heading) : nullptr;
-  }
-  if (!isIcd(type)) return nullptr;
-  // A top-level text has no dot: cut at its dot it is itself, so the first top-level node
-  // whose cut text is the code's is the one whose text is, if it ends in a digit as the code does.
-  const std::string_view stem = cutAtDot(t);
-  const bool digit = endsInDigit(t);
-  TSearchNode* found = endsInDigit(stem) == digit ? topByText_.find(stem) : nullptr;
-  while (found && found->text != t && found->firstChild && found->firstChild->text.size() != t.size()) {
-    TSearchNode* deeper = nullptr;
-    for (TSearchNode* c = found->firstChild; c && !deeper; c = c->next)
-      if (cutAtDot(c->text) == stem && endsInDigit(c->text) == digit) deeper = c;
-    if (!deeper) break;
-    found = deeper;
-  }
-  return found;
+TSearchNode* TSearchTree::findAttachNode(const std::string& t) const {
+  const std::optional<std::string> heading = catalog_.enclosingHeading(t);
+  return heading ? topByText_.find(*heading) : nullptr;
 }
 
-void TSearchTree::addPath(TSearchNode* node, const std::string& t, const PackedCode& k, uint32_t type) {
-  TSearchNode* current = node;
-  size_t n = current->text.size() + 1;
+TSearchNode* TSearchTree::categoryNode(std::string_view category, const std::string& t, const PackedCode& k,
+                                       uint32_t type) {
+  FirstNodeIndex& index =
+      categories_[type == CT_ICD9_VOL12 ? 0 : type == CT_ICD9_VOL3 ? 1 : type == CT_ICD10CM ? 2 : 3];
+  if (TSearchNode* found = index.find(category)) return found;
+  TSearchNode* node = makeNode(prefixCode(category, t, k, type), category, sortKey(category, type));
+  (root_.lastChild ? root_.lastChild->next : root_.firstChild) = node;
+  root_.lastChild = node;
+  index.add(node->text, node);
+  return node;
+}
+
+TSearchNode* TSearchTree::childWithText(TSearchNode* parent, const PackedCode& code, std::string_view text) {
+  TSearchNode* before = nullptr;  // the last child whose text sorts before `text`
+  for (TSearchNode* c = parent->firstChild; c; c = c->next) {
+    if (c->text == text) return c;
+    if (c->text > text) break;
+    before = c;
+  }
+  TSearchNode* node = makeNode(code, text, sortKey(text, code.CodeType()));
+  TSearchNode*& link = before ? before->next : parent->firstChild;
+  node->next = link;
+  link = node;
+  if (!node->next) parent->lastChild = node;
+  return node;
+}
+
+void TSearchTree::addIcd(const std::string& t, const PackedCode& k, uint32_t type) {
+  // Each level from the category down to the code once, siblings in book order, whatever
+  // order the codes come in.
+  const std::string_view category = cutAtDot(t);
+  TSearchNode* current = categoryNode(category, t, k, type);
+  size_t n = category.size() + 1;
   while (current->text != t && t.size() >= n) {
     if (t[n - 1] == '.') ++n;
     if (t.size() < n) break;
     const std::string_view prefix = std::string_view(t).substr(0, n);
     const PackedCode code = prefixCode(prefix, t, k, type);
     ++n;
-    // Seven-character ICD-10-CM codes skip the placeholder levels the book does not have.
-    if (type == CT_ICD10CM && t.size() == 8 && prefix != t && !catalog_.contains(code)) continue;
-    TSearchNode* added = addChild(current, code, prefix);
-    if (!added) break;
-    current = added;
+    // ICD-10-CM paths skip the levels the book does not have (the placeholder levels of
+    // seven-character codes), so a code and its seven-character codes share one path.
+    if (type == CT_ICD10CM && prefix != t && !catalog_.contains(code)) continue;
+    current = childWithText(current, code, prefix);
   }
 }
 
@@ -203,21 +210,16 @@ void TSearchTree::add(const PackedCode& code) {
   const size_t dot = t.find('.');
   ++added_;
 
-  if (TSearchNode* attach = findAttachNode(t, type)) {
-    if (t.size() > 4 && dot == std::string::npos)
+  // A dotted code or a short one is a category's (only ICD codes are, in whole books).
+  if (dot != std::string::npos || t.size() <= 4) {
+    addIcd(t, k, type);
+    return;
+  }
+  if (type == CT_CPT) {
+    if (TSearchNode* attach = findAttachNode(t)) {
       addChild(attach, k, t);
-    else if (attach->text != t)
-      addPath(attach, t, k, type);
-    return;
-  }
-  if (dot != std::string::npos) {
-    const std::string_view category = std::string_view(t).substr(0, dot);
-    addPath(appendTop(prefixCode(category, t, k, type), category), t, k, type);
-    return;
-  }
-  if (t.size() <= 4) {
-    appendTop(k, t);
-    return;
+      return;
+    }
   }
   // CPT and HCPCS: under the range node of the code's book section.
   const std::string heading = ranges_.rangeOf(t, catalog_);

@@ -1,8 +1,10 @@
-// Groups ranked word-search codes under their ancestors: ICD codes under category and
-// subcategory, CPT and HCPCS codes under their book-section range (and numeric CPT codes
-// under their heading code), then lists the tree depth-first as result lines.
+// Groups ranked word-search codes under their ancestors, then lists the tree depth-first as
+// result lines. Groups come in the order of their best code. ICD codes go under their
+// category, each level of their path once, siblings in book order; CPT and HCPCS codes under
+// their book-section range (numeric CPT codes after their heading code), in rank order.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,9 +68,14 @@ class TSearchTree {
   TSearchNode* appendTop(const PackedCode& code, std::string_view text);
   // Inserts under `parent` by the sibling rules; null when the code is already there.
   TSearchNode* addChild(TSearchNode* parent, const PackedCode& code, std::string_view text);
-  TSearchNode* findAttachNode(const std::string& t, uint32_t type) const;
-  // Adds the prefixes of `t` longer than `node`'s text below it; `k` is `t` read as a code.
-  void addPath(TSearchNode* node, const std::string& t, const PackedCode& k, uint32_t type);
+  // The range node whose first code is a CPT code's heading, if one is listed.
+  TSearchNode* findAttachNode(const std::string& t) const;
+  // A code's category node (appended when new), keyed by text within its book.
+  TSearchNode* categoryNode(std::string_view category, const std::string& t, const PackedCode& k, uint32_t type);
+  // The child of `parent` with `text`, inserted in text order when new.
+  TSearchNode* childWithText(TSearchNode* parent, const PackedCode& code, std::string_view text);
+  // Adds the levels of code `t` (`k` read as a code) from its category down.
+  void addIcd(const std::string& t, const PackedCode& k, uint32_t type);
   // Appends what follows "~" on the line of a dotted ICD code: its parents' descriptions and
   // the line end.
   void appendParentChain(std::string& chain, std::string_view t, uint32_t type) const;
@@ -82,8 +89,10 @@ class TSearchTree {
   // and a grouping allocates a few chunks rather than one block per node.
   std::vector<std::vector<TSearchNode>> chunks_;
   TSearchNode root_;
-  // Top-level nodes (only ever appended) by text, and range nodes by first code.
+  // Top-level range nodes by text (a CPT heading may be one) and by first code, and the
+  // category nodes of each book (ICD-9-CM diagnoses, procedures, ICD-10-CM, any other) by text.
   FirstNodeIndex topByText_, rangeByFirst_;
+  std::array<FirstNodeIndex, 4> categories_;
   mutable DescriptionCache ownDescriptions_;
   DescriptionCache& descriptions_;
   int added_ = 0;

@@ -173,7 +173,7 @@ TEST_F(SearchTreeTest, RangeLookup) {
   EXPECT_TRUE(missing.ranges().empty());
 }
 
-TEST_F(SearchTreeTest, Icd10SeventhCharacterPathsAndEqualCharacterSums) {
+TEST_F(SearchTreeTest, Icd10SeventhCharacterPathsAndCategoriesSharedWhateverTheOrder) {
   catalog.descriptions = {{"S72", "Fracture of femur"}, {"S72.0", "Fracture of head and neck"},
                           {"S72.001", "Right femur"},
                           {"S72.001A", "Initial encounter"}, {"A01", "Typhoid"},
@@ -187,19 +187,43 @@ TEST_F(SearchTreeTest, Icd10SeventhCharacterPathsAndEqualCharacterSums) {
   };
   EXPECT_EQ(listOf({icd10("S72.001A")}), expected);
 
-  // A01.01 and A01.10 have equal character sums; both are listed.
-  auto lines = listOf({icd10("A01.01"), icd10("A01.10")});
-  ASSERT_EQ(lines.size(), 4u);
+  // A01.01 and A01.10 have equal character sums; each is listed under its own parent (A01.1
+  // has no description here).
+  auto lines = listOf({icd10("A01.10"), icd10("A01.01")});
+  ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[2].substr(0, 7), "A01.01^");
-  EXPECT_EQ(lines[3].substr(0, 7), "A01.10^");
+  EXPECT_EQ(lines[3], kNoDescription);
+  EXPECT_EQ(lines[4].substr(0, 7), "A01.10^");
 
-  // A code ending in a letter opens a category of its own; codes ending in a digit join the
-  // first such category and walk down its first children.
+  // Codes ending in a letter or a digit, in any order, share their category: every level once,
+  // in book order (S72.00 is no code of this book: no path has it).
   catalog.descriptions.insert({{"S72.002", "Left femur"}, {"S72.002A", "Initial left"}, {"S72.001D", "Subsequent"},
                                {"S72.1", "Pertrochanteric"}, {"S72.10", "Unspecified trochanteric"}});
-  lines = listOf({icd10("S72.001A"), icd10("S72.002A"), icd10("S72.10"), icd10("S72.001"), icd10("S72.001D"),
+  lines = listOf({icd10("S72.001D"), icd10("S72.002A"), icd10("S72.10"), icd10("S72.001"), icd10("S72.001A"),
                   icd10("S72.002"), icd10("S72.1")});
-  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("S72^"); }), 3);
+  std::vector<std::string> codes;
+  for (const std::string& line : lines) codes.push_back(line.substr(0, line.find('^')));
+  EXPECT_EQ(codes, (std::vector<std::string>{"S72", "S72.0", "S72.001", "S72.001A", "S72.001D", "S72.002",
+                                             "S72.002A", "S72.1", "S72.10"}));
+}
+
+TEST_F(SearchTreeTest, SiblingsListInBookOrderUnderTheirOwnParents) {
+  // Character sums put E11.3311 between E11.3212 and E11.3213 and a code could be walked into
+  // its cousin's subcategory; each code lists under its own parent, parents before children.
+  catalog.descriptions = {{"E11", "Type 2"},           {"E11.3", "Ophthalmic"},      {"E11.32", "Mild"},
+                          {"E11.321", "Mild, edema"},  {"E11.3211", "Right"},        {"E11.3212", "Left"},
+                          {"E11.3213", "Bilateral"},   {"E11.33", "Moderate"},       {"E11.331", "Moderate, edema"},
+                          {"E11.3311", "Right eye"},   {"E11.6", "Other"},           {"E11.64", "Hypoglycemia"},
+                          {"E11.649", "Without coma"}, {"E11.62", "Skin"},           {"E11.621", "Foot ulcer"},
+                          {"R50", "Fever"},            {"R50.8", "Other fever"},     {"R50.81", "Elsewhere"},
+                          {"R50.9", "Unspecified"}};
+  auto lines = listOf({icd10("E11.3211"), icd10("E11.621"), icd10("R50.81"), icd10("E11.3212"), icd10("E11.3311"),
+                       icd10("E11.649"), icd10("E11.3213"), icd10("R50.9"), icd10("R50.8")});
+  std::vector<std::string> codes;
+  for (const std::string& line : lines) codes.push_back(line.substr(0, line.find('^')));
+  EXPECT_EQ(codes, (std::vector<std::string>{"E11", "E11.3", "E11.32", "E11.321", "E11.3211", "E11.3212", "E11.3213",
+                                             "E11.33", "E11.331", "E11.3311", "E11.6", "E11.62", "E11.621", "E11.64",
+                                             "E11.649", "R50", "R50.8", "R50.81", "R50.9"}));
 }
 
 // Knows codes by their bytes, as the master store does: a path code that only reads back to

@@ -234,6 +234,7 @@ int DoSearchResults::search(uint32_t categoryMask, std::string& text, std::vecto
 int DoSearchResults::searchLines(uint32_t categoryMask, std::string& text, std::vector<std::string_view>& lines,
                                  int cap) {
   searching_ = true;
+  groupedOverNumbers_ = false;
   categoryUnion_ = 15;
   const size_t passed = cap < 0 ? 0 : static_cast<size_t>(cap);
   const RankOutcome outcome = rank(categoryMask, text, passed);
@@ -538,25 +539,24 @@ void DoSearchResults::emitResults(std::vector<std::string_view>& lines, size_t c
   if (rankedExactly_) {
     const SearchFile& file = files().exact;
     categoryUnion_ = 0;
-    // Grouping waits on memory: one pass reads every code's record and chain first, with
+    // Grouping waits on memory: one pass reads every code's place and chain first, with
     // nothing depending on one load but the next, so that the loads overlap; the tree is
     // then built from the cache.
-    records_.clear();
+    places_.clear();
     bool placed = true;
     uint32_t touched = 0;
     for (size_t i = 0; i < passed && placed; ++i) {
-      const unsigned char* at = file.node(top_[i].number);
-      placed = at != nullptr;
-      if (!placed) break;
-      const NodeRecord record(at);
-      categoryUnion_ |= record.type();
-      touched ^= file.touchChain(record);
-      records_.push_back(record);
+      const CodePlace place = file.place(top_[i].number);
+      placed = place.kind != NodeKind::Unplaced;
+      categoryUnion_ |= place.type;
+      touched ^= file.touchChain(place);
+      places_.push_back(place);
     }
     touchedChains_ = touched;  // the reads stay
     if (!lineTree_) lineTree_ = std::make_unique<LineTree>(file);
     lineTree_->clear(passed);
-    for (size_t i = 0; i < passed && placed; ++i) placed = lineTree_->add(top_[i].number, records_[i]);
+    for (size_t i = 0; i < passed && placed; ++i) placed = lineTree_->add(top_[i].number, places_[i]);
+    groupedOverNumbers_ = placed;
     if (placed) {
       arena_.clear();
       lineTree_->list(lines, arena_);

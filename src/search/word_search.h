@@ -59,6 +59,8 @@ class DoSearchResults {
   // Whether the last ranking read the complete lists of the search file (else the word
   // index's, whose common words are cut).
   bool rankedExactly() const { return rankedExactly_; }
+  // Whether the last search's lines were grouped over code numbers (else by the general tree).
+  bool groupedOverNumbers() const { return groupedOverNumbers_; }
   // The best codes of the last search, in order (at most the cap passed).
   const std::vector<Hit>& results() const;
   // How many codes the last search found (before the cap).
@@ -112,6 +114,7 @@ class DoSearchResults {
   uint32_t categoryUnion_ = 15;
   bool searching_ = false;
   bool rankedExactly_ = false;
+  bool groupedOverNumbers_ = false;
   // The ranked codes as packed codes; after an exact ranking made on first ask from top_, as
   // result lines need only code numbers.
   mutable std::vector<Hit> results_;
@@ -133,7 +136,7 @@ class DoSearchResults {
   std::unordered_map<std::string, TermEntries> termCache_;
   std::vector<RankedCode> top_;
   std::vector<std::string> numbers_;  // the numbers the query holds, as typed
-  std::vector<NodeRecord> records_;  // of top_, read in one pass before grouping
+  std::vector<CodePlace> places_;  // of top_, read in one pass before grouping
   uint32_t touchedChains_ = 0;       // what that pass read of their chains, kept so it is read
   std::unique_ptr<LineTree> lineTree_;
   LineArena arena_;
