@@ -2,7 +2,8 @@
 // over the same description texts, in the same run; index searches, the spelling check, and
 // the memory that the engines of one lookup window take. Skips when the data is not there.
 // Counters: p50/p90/p99 in microseconds of processor time; WordSearch's lost_results counts
-// codes FTS5 matches that the word search does not find (must be 0).
+// codes FTS5 matches that the word search does not find (must be 0); WordSearchVersusFts5
+// runs both by turns and reports how many times faster the word search is at p50.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -209,6 +210,35 @@ void Fts5Bm25(benchmark::State& state) {
         [&](const std::string& query) { benchmark::DoNotOptimize(fts().run(query)); });
 }
 
+// The word search and FTS5 by turns on the same query, so that what slows the machine for a
+// while slows both: the ratio of their medians is the figure to compare.
+void WordSearchVersusFts5(benchmark::State& state) {
+  DoSearchResults engine;
+  const auto& queries = kQueries[static_cast<size_t>(state.range(0))];
+  std::vector<std::string_view> lines;
+  std::vector<double> ours, theirs;
+  size_t q = 0;
+  for (auto _ : state) {
+    const std::string& query = queries[q++ % queries.size()];
+    std::string text = query;
+    lines.clear();
+    double start = cpuMicros();
+    benchmark::DoNotOptimize(engine.searchLines(31, text, lines, 1000));
+    ours.push_back(cpuMicros() - start);
+    start = cpuMicros();
+    benchmark::DoNotOptimize(fts().run(query));
+    theirs.push_back(cpuMicros() - start);
+  }
+  const auto median = [](std::vector<double>& v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  const double oursP50 = median(ours), theirsP50 = median(theirs);
+  state.counters["p50_us"] = oursP50;
+  state.counters["fts5_p50_us"] = theirsP50;
+  state.counters["times_faster"] = theirsP50 / oursP50;
+}
+
 void IndexSearch(benchmark::State& state) {
   CIFSearch search;
   search.loadIcdIndexes();
@@ -268,6 +298,9 @@ int main(int argc, char** argv) {
         ->Arg(terms)
         ->Iterations(2000);
     benchmark::RegisterBenchmark(("Fts5Bm25/" + suffix).c_str(), Fts5Bm25)->Arg(terms)->Iterations(2000);
+    benchmark::RegisterBenchmark(("WordSearchVersusFts5/" + suffix).c_str(), WordSearchVersusFts5)
+        ->Arg(terms)
+        ->Iterations(2000);
   }
   benchmark::RegisterBenchmark("IndexSearch/icd9", IndexSearch)->Arg(1)->Iterations(500);
   benchmark::RegisterBenchmark("IndexSearch/icd10", IndexSearch)->Arg(16)->Iterations(500);

@@ -103,6 +103,24 @@ bool LineTree::addIcd(uint32_t number, const CodePlace place) {
   return true;
 }
 
+void LineTree::prefetch(const std::vector<CodePlace>& places) {
+  const auto chainOf = [&](const CodePlace& p) {
+    return p.kind == NodeKind::Icd && p.chainLength > 0 ? file_.chain(p.link, p.chainLength) : nullptr;
+  };
+  for (const CodePlace& p : places)
+    if (const unsigned char* chain = chainOf(p)) {
+      __builtin_prefetch(chain);
+      __builtin_prefetch(chain + p.chainLength * kChainEntrySize - 1);
+    }
+  // A chain's levels are numbered near its category and its code: their marks lie there.
+  for (const CodePlace& p : places)
+    if (const unsigned char* chain = chainOf(p)) {
+      const uint32_t category = loadU32(chain), self = loadU32(chain + (p.chainLength - 1) * kChainEntrySize);
+      if (category < marks_.size()) __builtin_prefetch(&marks_[category]);
+      if (self < marks_.size()) __builtin_prefetch(&marks_[self]);
+    }
+}
+
 uint32_t LineTree::rangeGroupByText(uint64_t text) const {
   for (uint32_t g : rangeGroupList_)
     if (groups_[g].text == text) return g;

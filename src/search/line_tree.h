@@ -42,6 +42,9 @@ class LineTree {
   bool add(uint32_t number);
   // The same with the code's place read already (file.place(number)).
   bool add(uint32_t number, CodePlace place);
+  // Asks for what adding these codes reads (their chains, then the marks of their levels),
+  // so that the misses overlap instead of coming one code at a time.
+  void prefetch(const std::vector<CodePlace>& places);
   // Appends the lines, group by group.
   void list(std::vector<std::string_view>& lines, LineArena& arena);
 

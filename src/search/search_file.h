@@ -283,13 +283,6 @@ class SearchFile {
   uint32_t rangeTextNumber(uint16_t slot) const {
     return slot < ranges_ ? loadU32(rangeTable_ + size_t{slot} * kRangeEntrySize + 16) : UINT32_MAX;
   }
-  // Reads the first and last entry of the chain of a code's place (0 without one): a read,
-  // not a prefetch, as a prefetch that misses the address cache may be dropped.
-  uint32_t touchChain(CodePlace p) const {
-    const uint32_t link = p.link, chain = p.chainLength;
-    if (p.kind != NodeKind::Icd || chain == 0 || link >= chains_ || chain > chains_ - link) return 0;
-    return chainEntry(link) ^ chainEntry(link + chain - 1);
-  }
 
  private:
   std::string_view text(uint32_t offset, uint32_t length) const {

@@ -539,22 +539,20 @@ void DoSearchResults::emitResults(std::vector<std::string_view>& lines, size_t c
   if (rankedExactly_) {
     const SearchFile& file = files().exact;
     categoryUnion_ = 0;
-    // Grouping waits on memory: one pass reads every code's place and chain first, with
-    // nothing depending on one load but the next, so that the loads overlap; the tree is
-    // then built from the cache.
+    // Grouping waits on memory: the places of all codes are read first, then their chains
+    // and marks are asked for, so that the misses overlap; the groups are then built from
+    // the cache.
     places_.clear();
     bool placed = true;
-    uint32_t touched = 0;
     for (size_t i = 0; i < passed && placed; ++i) {
       const CodePlace place = file.place(top_[i].number);
       placed = place.kind != NodeKind::Unplaced;
       categoryUnion_ |= place.type;
-      touched ^= file.touchChain(place);
       places_.push_back(place);
     }
-    touchedChains_ = touched;  // the reads stay
     if (!lineTree_) lineTree_ = std::make_unique<LineTree>(file);
     lineTree_->clear(passed);
+    if (placed) lineTree_->prefetch(places_);
     for (size_t i = 0; i < passed && placed; ++i) placed = lineTree_->add(top_[i].number, places_[i]);
     groupedOverNumbers_ = placed;
     if (placed) {

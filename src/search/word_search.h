@@ -137,7 +137,6 @@ class DoSearchResults {
   std::vector<RankedCode> top_;
   std::vector<std::string> numbers_;  // the numbers the query holds, as typed
   std::vector<CodePlace> places_;  // of top_, read in one pass before grouping
-  uint32_t touchedChains_ = 0;       // what that pass read of their chains, kept so it is read
   std::unique_ptr<LineTree> lineTree_;
   LineArena arena_;
   std::vector<std::string> builtLines_;  // lines of the general tree, seen through views
