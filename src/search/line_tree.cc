@@ -7,10 +7,6 @@ namespace {
 
 constexpr uint32_t kGenerations = 1u << 16;
 
-// Chain texts are textKeys (first byte lowest); in byte order they compare as the texts do,
-// a shorter text before the longer ones it begins.
-uint64_t bookOrder(uint64_t text) { return __builtin_bswap64(text); }
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
@@ -66,56 +62,46 @@ bool LineTree::add(uint32_t number) { return add(number, file_.place(number)); }
 
 bool LineTree::add(uint32_t number, const CodePlace place) {
   if (number >= marks_.size()) return false;
-  if (place.kind == NodeKind::Icd) return addIcd(number, place);
+  if (place.kind == NodeKind::Icd) return addIcd(place);
   if (place.kind != NodeKind::Ranged) return false;
   const NodeRecord record(file_.node(number));
   return SearchFile::placeable(record) && record.kind() == NodeKind::Ranged && addRanged(number, record);
 }
 
-bool LineTree::addIcd(uint32_t number, const CodePlace place) {
-  const uint32_t length = place.chainLength;
-  const unsigned char* chain = file_.chain(place.link, length);
-  if (!chain || length == 0 || loadU32(chain + (length - 1) * kChainEntrySize) != number) return false;
-  const uint32_t category = loadU32(chain);
+bool LineTree::addIcd(const CodePlace place) {
+  // Levels are known by their book rank, a code number's place in book order.
+  const unsigned char* level = place.level;
+  const uint32_t category = loadU32(level);
   if (category >= marks_.size()) return false;
   const uint32_t stamp = generation_ << 16;
   uint32_t& m = marks_[category];
   uint32_t group;
   if ((m & 0xFFFF0000) == stamp) {
-    if ((m & 0xFFFF) == 0) return false;  // met as a lower level: the chains disagree
+    if ((m & 0xFFFF) == 0) return false;  // met as a lower level: the paths disagree
     group = (m & 0xFFFF) - 1;
   } else {
-    const uint64_t text = loadU64(chain + 4);
-    group = openGroup(text, kNoRangeSlot);
+    group = openGroup(category, kNoRangeSlot);
     if (group == kNoGroup) return false;
     m = stamp | (group + 1);
-    push(group, bookOrder(text), loadU32(chain + 12), loadU16(chain + 16));
+    push(group, category, loadU32(level + 4), loadU16(level + 8));
   }
-  for (uint32_t i = 1; i < length; ++i) {
-    const unsigned char* entry = chain + i * kChainEntrySize;
-    const uint32_t level = loadU32(entry);
-    if (level >= marks_.size()) return false;
-    uint32_t& seen = marks_[level];
+  for (uint32_t i = 1; i < place.levels; ++i) {
+    level += kSlotLevelSize;
+    const uint32_t rank = loadU32(level);
+    if (rank >= marks_.size()) return false;
+    uint32_t& seen = marks_[rank];
     if ((seen & 0xFFFF0000) == stamp) continue;
     seen = stamp;
-    push(group, bookOrder(loadU64(entry + 4)), loadU32(entry + 12), loadU16(entry + 16));
+    push(group, rank, loadU32(level + 4), loadU16(level + 8));
   }
   return true;
 }
 
 void LineTree::prefetch(const std::vector<CodePlace>& places) {
-  const auto chainOf = [&](const CodePlace& p) {
-    return p.kind == NodeKind::Icd && p.chainLength > 0 ? file_.chain(p.link, p.chainLength) : nullptr;
-  };
+  // A path's levels rank next to its category and its code: their marks lie there.
   for (const CodePlace& p : places)
-    if (const unsigned char* chain = chainOf(p)) {
-      __builtin_prefetch(chain);
-      __builtin_prefetch(chain + p.chainLength * kChainEntrySize - 1);
-    }
-  // A chain's levels are numbered near its category and its code: their marks lie there.
-  for (const CodePlace& p : places)
-    if (const unsigned char* chain = chainOf(p)) {
-      const uint32_t category = loadU32(chain), self = loadU32(chain + (p.chainLength - 1) * kChainEntrySize);
+    if (p.kind == NodeKind::Icd) {
+      const uint32_t category = loadU32(p.level), self = loadU32(p.level + (p.levels - 1) * kSlotLevelSize);
       if (category < marks_.size()) __builtin_prefetch(&marks_[category]);
       if (self < marks_.size()) __builtin_prefetch(&marks_[self]);
     }

@@ -2,7 +2,7 @@
 // lines the search file holds for every code, as views into the file.
 //
 // Groups come in the order of their best code. An ICD group is a category: the levels of
-// its codes' chains, each once, in book order (by text), so grouping is a counting sort by
+// its codes' paths, each once, in book order (by text), so grouping is a counting sort by
 // group and a short sort by text within each. A CPT or HCPCS group is a range: its codes
 // (after their heading) in rank order. Only lines that depend on the range they are listed
 // under (a CPT code under another code's range) are built.
@@ -42,22 +42,22 @@ class LineTree {
   bool add(uint32_t number);
   // The same with the code's place read already (file.place(number)).
   bool add(uint32_t number, CodePlace place);
-  // Asks for what adding these codes reads (their chains, then the marks of their levels),
-  // so that the misses overlap instead of coming one code at a time.
+  // Asks for the marks that adding these codes reads, so that the misses overlap instead of
+  // coming one code at a time.
   void prefetch(const std::vector<CodePlace>& places);
   // Appends the lines, group by group.
   void list(std::vector<std::string_view>& lines, LineArena& arena);
 
  private:
   struct Group {
-    uint64_t text;       // the category's or the range's text (textKey)
+    uint64_t text;       // a category's book rank, or a range's text (textKey)
     uint32_t first;      // where its entries start in the sorted order
     uint32_t count;
     uint16_t rangeSlot;  // a range group's own slot; kNoRangeSlot for a category
   };
-  // One line to list: a chain level of a category, or a heading or code of a range.
+  // One line to list: a level of a category, or a heading or code of a range.
   struct Entry {
-    uint64_t order;  // category: the text in byte order (big-endian); range: arrival
+    uint64_t order;  // category: the level's book rank; range: arrival
     uint32_t at;     // category: the line's offset; range: the code's number
     uint16_t length;  // category: the line's length
     uint16_t group;
@@ -65,7 +65,7 @@ class LineTree {
   static constexpr uint32_t kNoGroup = UINT32_MAX;
   static constexpr size_t kMaxGroups = UINT16_MAX;
 
-  bool addIcd(uint32_t number, CodePlace place);
+  bool addIcd(CodePlace place);
   bool addRanged(uint32_t number, NodeRecord record);
   // The group of range `slot` (opened when new), or of the range whose text is `text`.
   uint32_t rangeGroup(uint16_t slot, uint64_t text);
@@ -77,7 +77,7 @@ class LineTree {
   }
 
   const SearchFile& file_;
-  // Per code number: the grouping that last met it (generation, high half) and, for a
+  // Per book rank: the grouping that last met the code (generation, high half) and, for a
   // category, its group + 1 (low half). Indexed densely: a probe is one read, with no hashing.
   std::vector<uint32_t> marks_;
   // Per range slot: the grouping that last met it and its group.

@@ -83,7 +83,6 @@ SearchFile::SearchFile(const std::string& dataDir, size_t indexWords, uint64_t b
   codes_ = loadU32(map_ + 8);
   words_ = loadU32(map_ + 12);
   hits_ = loadU32(map_ + 16);
-  chains_ = loadU32(map_ + 20);
   ranges_ = loadU32(map_ + 24);
   lineBytes_ = loadU32(map_ + 28);
   const uint64_t bound = loadU64(map_ + 32);
@@ -92,11 +91,13 @@ SearchFile::SearchFile(const std::string& dataDir, size_t indexWords, uint64_t b
   weights_ = loadU32(map_ + 48);
   termBitmaps_ = loadU32(map_ + 52);
   const uint64_t m = bitmapWords(codes_);
-  const uint64_t size = kSearchHeaderSize + uint64_t{codes_} * kCodeEntrySize + uint64_t{words_} * kWordEntryBytes +
-                        uint64_t{hits_} * kHitEntrySize + uint64_t{bitmaps_} * m * 12 +
-                        uint64_t{words_} * kTermEntryBytes + uint64_t{termEntries_} * 4 + uint64_t{weights_} * 4 +
-                        uint64_t{termBitmaps_} * m * 12 + uint64_t{codes_} * (kNodeSize + kPlaceSize) +
-                        uint64_t{chains_} * kChainEntrySize + uint64_t{ranges_} * kRangeEntrySize + lineBytes_;
+  const uint64_t beforeSlots = kSearchHeaderSize + uint64_t{codes_} * kCodeEntrySize +
+                               uint64_t{words_} * kWordEntryBytes + uint64_t{hits_} * kHitEntrySize +
+                               uint64_t{bitmaps_} * m * 12 + uint64_t{words_} * kTermEntryBytes +
+                               uint64_t{termEntries_} * 4 + uint64_t{weights_} * 4 + uint64_t{termBitmaps_} * m * 12 +
+                               uint64_t{codes_} * kNodeSize;
+  const uint64_t slots = (beforeSlots + kSlotSize - 1) / kSlotSize * kSlotSize;  // a slot per cache line
+  const uint64_t size = slots + uint64_t{codes_} * kSlotSize + uint64_t{ranges_} * kRangeEntrySize + lineBytes_;
   if (size != mapSize_ || bound != binding || words_ != indexWords || codes_ > kMaxCodeNumbers ||
       ranges_ > kNoRangeSlot)
     return;
@@ -109,9 +110,8 @@ SearchFile::SearchFile(const std::string& dataDir, size_t indexWords, uint64_t b
   weightTable_ = termEntryTable_ + size_t{termEntries_} * 4;
   termBitmapTable_ = weightTable_ + size_t{weights_} * 4;
   nodeTable_ = termBitmapTable_ + size_t{termBitmaps_} * m * 12;
-  placeTable_ = nodeTable_ + size_t{codes_} * kNodeSize;
-  chainTable_ = placeTable_ + size_t{codes_} * kPlaceSize;
-  rangeTable_ = chainTable_ + size_t{chains_} * kChainEntrySize;
+  slotTable_ = map_ + slots;
+  rangeTable_ = slotTable_ + size_t{codes_} * kSlotSize;
   lines_ = rangeTable_ + size_t{ranges_} * kRangeEntrySize;
   base_ = map_;
 }

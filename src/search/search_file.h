@@ -8,17 +8,17 @@
 // - Code numbers. Every code of the hit lists and of the result lines is numbered densely, so
 //   a search marks and intersects codes in bitmaps and arrays instead of hashing packed codes.
 // - Result lines. Every code's finished result line (what result grouping lists for its
-//   node), the codes of its path below its category, its sibling key and, for CPT and HCPCS,
-//   its range and heading: grouping becomes a walk over small integers that emits views into
-//   this file.
+//   node) and its place: for an ICD code, the levels of its path below its category with
+//   their lines and book order, in one cache line; for CPT and HCPCS, its range and heading.
+//   Grouping becomes a counting sort over small integers that emits views into this file.
 //
 // The file is bound to the files it was made from (word-search files, master store, ranges,
 // CPT headings and sequences) by a fingerprint of their sizes and sampled bytes; the engine
 // ignores it when they differ and searches the way the word-search files alone allow.
 //
 // Layout (little-endian; every count and offset is checked against the file's size):
-//   header (128 bytes): "KESWSF04", u32 code count C, word count W, hit count H, chain count
-//     K, range count R, line bytes L, u64 binding, u32 bitmap count B, term entry count T,
+//   header (128 bytes): "KESWSF05", u32 code count C, word count W, hit count H, 0, range
+//     count R, line bytes L, u64 binding, u32 bitmap count B, term entry count T,
 //     weight count P, term bitmap count Q, 8 bytes 0; at 64, per code type (bits 1 ... 16)
 //     the code numbers [from, to) it holds (the types follow each other in number order;
 //     all zero when they do not, and then there are no term lists), zeros to 128 bytes
@@ -42,16 +42,16 @@
 //   nodes    C x 32: code text (8, NUL-padded), f32 sibling key, u32 line offset, u16 line
 //                    length, u16 head length (CPT/HCPCS: the line is its head, the text of
 //                    the range it is listed under and a line feed; 0: the line never
-//                    changes), u32 link (ICD: first chain entry; CPT: heading's number + 1),
-//                    u16 range slot (CPT/HCPCS: its range node), u8 chain length, u8 kind,
+//                    changes), u32 link (CPT: heading's number + 1; else 0), u16 range
+//                    slot (CPT/HCPCS: its range node), u8 level count (as its slot's), u8 kind,
 //                    u8 text length, u8 dot position (0xFF: none), u8 flags (1: the text
 //                    ends in a digit, 2: so does its part before the dot), u8 code type bit
-//   places   C x 8:  u32 link, u8 chain length, u8 kind, u8 code type bit, u8 0: what
-//                    grouping reads of a ranked code (as in its node record), eight to a
-//                    cache line
-//   chains   K x 20: u32 code number, u64 its text, u32 line offset, u16 line length, u16 0:
-//                    an ICD code's nodes from its category down to itself, each with its
-//                    line, so grouping reads the chains alone
+//   zeros    to the next multiple of 64 bytes of the file
+//   slots    C x 64: u8 level count N (ICD: 1 to 5; else 0), u8 kind (as the node's), u8
+//                    code type bit, u8 0, then N levels of 12 bytes: u32 book rank (the
+//                    code's place among all codes by code type and text), u32 line offset,
+//                    u16 line length, u16 0 -- an ICD code's path from its category down to
+//                    itself: what grouping reads of a ranked code, one cache line each
 //   ranges   R x 24: u64 range node text, u32 line offset, u16 line length, u16 0, u32 range
 //                    text number (equal texts, equal numbers), u32 0
 //   lines    L bytes
@@ -69,10 +69,10 @@
 namespace kes::search {
 
 inline constexpr std::string_view kSearchFileName = "wordsearch.dat";
-inline constexpr std::string_view kSearchFileMagic = "KESWSF04";
+inline constexpr std::string_view kSearchFileMagic = "KESWSF05";
 inline constexpr size_t kSearchHeaderSize = 128;
 inline constexpr size_t kCodeEntrySize = 8, kWordEntryBytes = 12, kHitEntrySize = 8, kNodeSize = 32,
-                        kPlaceSize = 8, kChainEntrySize = 20, kRangeEntrySize = 24, kTermEntryBytes = 16;
+                        kSlotSize = 64, kSlotLevelSize = 12, kMaxSlotLevels = 5, kRangeEntrySize = 24, kTermEntryBytes = 16;
 inline constexpr uint32_t kNoTermList = 0xFFFFFFFF;
 inline constexpr int kTermNumberBits = 18, kTermWeightBits = 14;
 // Term lists with at least this many codes have a bitmap.
@@ -87,7 +87,7 @@ inline constexpr uint8_t kEndsInDigit = 1, kStemEndsInDigit = 2;
 // How result grouping places a code.
 enum class NodeKind : uint8_t {
   Unplaced = 0,  // grouping needs the general tree for it
-  Icd = 1,       // under its category, through its chain
+  Icd = 1,       // under its category, through the levels of its path
   Ranged = 2,    // CPT and HCPCS: under its range (and heading)
 };
 
@@ -155,7 +155,7 @@ class NodeRecord {
   uint16_t head() const { return f_.head; }
   uint32_t link() const { return f_.link; }
   uint16_t rangeSlot() const { return f_.rangeSlot; }
-  uint8_t chainLength() const { return f_.chainLength; }
+  uint8_t levels() const { return f_.levels; }
   NodeKind kind() const { return static_cast<NodeKind>(f_.kind); }
   uint32_t type() const { return f_.type; }
 
@@ -168,18 +168,18 @@ class NodeRecord {
     uint16_t lineLength, head;
     uint32_t link;
     uint16_t rangeSlot;
-    uint8_t chainLength, kind, length, dot, flags, type;
+    uint8_t levels, kind, length, dot, flags, type;
   };
   static_assert(sizeof(Fields) == kNodeSize && offsetof(Fields, link) == 20 && offsetof(Fields, type) == 31);
   Fields f_;
 };
 
-// What grouping needs of a ranked code: how to place it (a copy of its place record).
+// What grouping needs of a ranked code: how to place it, and for an ICD code its levels.
 struct CodePlace {
-  uint32_t link = 0;  // as NodeRecord::link()
-  uint8_t chainLength = 0;
   NodeKind kind = NodeKind::Unplaced;
   uint8_t type = 0;  // code type bit
+  uint8_t levels = 0;
+  const unsigned char* level = nullptr;  // `levels` entries of kSlotLevelSize bytes
 };
 
 // The mapped file, checked against the data folder it lies in.
@@ -239,15 +239,16 @@ class SearchFile {
   const unsigned char* node(uint32_t number) const {
     return number < codes_ ? nodeTable_ + size_t{number} * kNodeSize : nullptr;
   }
-  // The place record of a code (Unplaced for a number out of range).
+  // The place of a code from its slot (Unplaced for a number out of range or a damaged slot).
   CodePlace place(uint32_t number) const {
     CodePlace p;
     if (number >= codes_) return p;
-    const unsigned char* at = placeTable_ + size_t{number} * kPlaceSize;
-    p.link = loadU32(at);
-    p.chainLength = at[4];
-    p.kind = static_cast<NodeKind>(at[5]);
-    p.type = at[6];
+    const unsigned char* at = slotTable_ + size_t{number} * kSlotSize;
+    p.kind = static_cast<NodeKind>(at[1]);
+    p.type = at[2];
+    p.levels = at[0];
+    p.level = at + 4;
+    if (p.levels > kMaxSlotLevels || (p.kind == NodeKind::Icd) != (p.levels > 0)) p.kind = NodeKind::Unplaced;
     return p;
   }
   // Whether grouping can place the code of a record: a kind it knows and a text of one to
@@ -260,16 +261,6 @@ class SearchFile {
   std::string_view line(NodeRecord r) const { return text(r.lineOffset(), r.lineLength()); }
   // The line bytes [offset, offset + length) (empty when they do not lie in the file).
   std::string_view lineAt(uint32_t offset, uint32_t length) const { return text(offset, length); }
-  // Chain entry `i`: a code number (UINT32_MAX outside the chains) and its text (textKey).
-  uint32_t chainEntry(uint32_t i) const {
-    return i < chains_ ? loadU32(chainTable_ + size_t{i} * kChainEntrySize) : UINT32_MAX;
-  }
-  uint64_t chainText(uint32_t i) const { return i < chains_ ? loadU64(chainTable_ + size_t{i} * kChainEntrySize + 4) : 0; }
-  // Chain entries [link, link + length) in place (kChainEntrySize bytes each: code number,
-  // text, line offset, line length); null when they do not all lie in the file.
-  const unsigned char* chain(uint32_t link, uint32_t length) const {
-    return link < chains_ && length <= chains_ - link ? chainTable_ + size_t{link} * kChainEntrySize : nullptr;
-  }
   Range range(uint16_t slot) const {
     Range r;
     if (slot >= ranges_) return r;
@@ -293,11 +284,11 @@ class SearchFile {
   const unsigned char* map_ = nullptr;
   size_t mapSize_ = 0;
   const unsigned char* base_ = nullptr;  // set when usable
-  uint32_t codes_ = 0, words_ = 0, hits_ = 0, chains_ = 0, ranges_ = 0, lineBytes_ = 0, bitmaps_ = 0;
+  uint32_t codes_ = 0, words_ = 0, hits_ = 0, ranges_ = 0, lineBytes_ = 0, bitmaps_ = 0;
   uint32_t termEntries_ = 0, weights_ = 0, termBitmaps_ = 0;
   const unsigned char *codeTable_ = nullptr, *wordTable_ = nullptr, *hitTable_ = nullptr, *bitmapTable_ = nullptr,
                       *termTable_ = nullptr, *termEntryTable_ = nullptr, *weightTable_ = nullptr,
-                      *termBitmapTable_ = nullptr, *nodeTable_ = nullptr, *placeTable_ = nullptr, *chainTable_ = nullptr,
+                      *termBitmapTable_ = nullptr, *nodeTable_ = nullptr, *slotTable_ = nullptr,
                       *rangeTable_ = nullptr, *lines_ = nullptr;
 };
 

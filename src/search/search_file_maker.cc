@@ -272,16 +272,25 @@ std::string makeSearchFile(const std::vector<std::vector<HitRecord>>& wordHits, 
   for (const auto& [key, entry] : made) numbers.emplace(key, static_cast<uint32_t>(numbers.size()));
   auto numberOf = [&](const PackedCode& c) { return numbers.at(byteKey(c)); };
 
-  std::string codes, words, hits, nodes, places, chains, rangeBytes, lines;
+  std::string codes, words, hits, nodes, slots, rangeBytes, lines;
   size_t hitCount = 0, unplaced = 0;
-  // Lines follow each other in code-number order: where each code's will be, for the chains.
+  // Lines follow each other in code-number order: where each code's will be, for the slots;
+  // and each code's book rank, by code type and text.
   std::vector<std::pair<uint32_t, uint16_t>> lineOf;
+  std::vector<std::pair<uint32_t, const std::string*>> byText;
   size_t lineBytes = 0;
   for (const auto& [key, entry] : made) {
     const auto length = static_cast<uint16_t>(std::min<size_t>(entry.second.line.size(), UINT16_MAX));
+    byText.emplace_back(entry.first.CodeType(), &entry.second.text);
     lineOf.emplace_back(static_cast<uint32_t>(lineBytes), length);
     lineBytes += length;
   }
+  std::vector<uint32_t> byRank(made.size()), rankOf(made.size());
+  for (uint32_t n = 0; n < byRank.size(); ++n) byRank[n] = n;
+  std::sort(byRank.begin(), byRank.end(), [&](uint32_t a, uint32_t b) {
+    return byText[a].first != byText[b].first ? byText[a].first < byText[b].first : *byText[a].second < *byText[b].second;
+  });
+  for (uint32_t r = 0; r < byRank.size(); ++r) rankOf[byRank[r]] = r;
   for (const auto& [key, entry] : made) {
     const auto& [code, m] = entry;
     codes.append(reinterpret_cast<const char*>(code.data()), 6);
@@ -300,39 +309,40 @@ std::string makeSearchFile(const std::vector<std::vector<HitRecord>>& wordHits, 
     putU16(nodes, m.head);
     uint32_t link = 0;
     uint16_t slot = kNoRangeSlot;
-    uint8_t chainLength = 0;
     NodeKind kind = m.kind;
-    // Grouping lists a chain from its entries alone: a code with a level the file cannot
-    // place is left to the general tree.
+    // Grouping lists a path from the slot alone: a code with a level the file cannot place,
+    // or more levels than a slot holds, is left to the general tree.
+    if (kind == NodeKind::Icd && (m.chain.empty() || m.chain.size() > kMaxSlotLevels)) kind = NodeKind::Unplaced;
     if (kind == NodeKind::Icd)
       for (const PackedCode& p : m.chain)
         if (made.at(byteKey(p)).second.kind != NodeKind::Icd) kind = NodeKind::Unplaced;
-    if (kind == NodeKind::Icd) {
-      link = static_cast<uint32_t>(chains.size() / kChainEntrySize);
-      for (const PackedCode& p : m.chain) {
-        const uint32_t number = numberOf(p);
-        putU32(chains, number);
-        putU64(chains, textKey(made.at(byteKey(p)).second.text));
-        putU32(chains, lineOf[number].first);
-        putU16(chains, lineOf[number].second);
-        putU16(chains, 0);
-      }
-      chainLength = static_cast<uint8_t>(m.chain.size());
-    } else if (kind == NodeKind::Ranged) {
+    const size_t slotAt = slots.size();
+    slots.resize(slotAt + kSlotSize, '\0');
+    if (kind == NodeKind::Ranged) {
       link = m.heading ? numberOf(*m.heading) + 1 : 0;
       slot = maker.rangeSlot(m.rangeText);
       if (slot == kNoRangeSlot) kind = NodeKind::Unplaced;
     }
+    const uint8_t levels = kind == NodeKind::Icd ? static_cast<uint8_t>(m.chain.size()) : 0;
+    if (kind == NodeKind::Icd) {
+      std::string path;
+      for (const PackedCode& p : m.chain) {
+        const uint32_t number = numberOf(p);
+        putU32(path, rankOf[number]);
+        putU32(path, lineOf[number].first);
+        putU16(path, lineOf[number].second);
+        putU16(path, 0);
+      }
+      slots.replace(slotAt + 4, path.size(), path);
+    }
+    slots[slotAt] = static_cast<char>(levels);
+    slots[slotAt + 1] = static_cast<char>(kind);
+    slots[slotAt + 2] = static_cast<char>(code.CodeType());
     unplaced += kind == NodeKind::Unplaced;
     putU32(nodes, link);
     putU16(nodes, slot);
-    nodes.push_back(static_cast<char>(chainLength));
+    nodes.push_back(static_cast<char>(levels));
     nodes.push_back(static_cast<char>(kind));
-    putU32(places, link);
-    places.push_back(static_cast<char>(chainLength));
-    places.push_back(static_cast<char>(kind));
-    places.push_back(static_cast<char>(code.CodeType()));
-    places.push_back('\0');
     const size_t dot = m.text.find('.');
     auto digitAt = [](std::string_view t) { return !t.empty() && t.back() >= '0' && t.back() <= '9'; };
     nodes.push_back(static_cast<char>(m.text.size()));
@@ -418,7 +428,7 @@ std::string makeSearchFile(const std::vector<std::vector<HitRecord>>& wordHits, 
   putU32(out, static_cast<uint32_t>(made.size()));
   putU32(out, static_cast<uint32_t>(wordHits.size()));
   putU32(out, static_cast<uint32_t>(hitCount));
-  putU32(out, static_cast<uint32_t>(chains.size() / kChainEntrySize));
+  putU32(out, 0);
   putU32(out, static_cast<uint32_t>(maker.ranges().size()));
   putU32(out, static_cast<uint32_t>(lines.size()));
   putU64(out, binding);
@@ -441,8 +451,8 @@ std::string makeSearchFile(const std::vector<std::vector<HitRecord>>& wordHits, 
   out += termLists.weights;
   out += termLists.bitmaps;
   out += nodes;
-  out += places;
-  out += chains;
+  out.resize((out.size() + kSlotSize - 1) / kSlotSize * kSlotSize, '\0');  // a slot per cache line
+  out += slots;
   out += rangeBytes;
   out += lines;
   if (stats) *stats = {made.size(), hitCount, unplaced, lines.size()};

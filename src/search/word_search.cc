@@ -539,9 +539,9 @@ void DoSearchResults::emitResults(std::vector<std::string_view>& lines, size_t c
   if (rankedExactly_) {
     const SearchFile& file = files().exact;
     categoryUnion_ = 0;
-    // Grouping waits on memory: the places of all codes are read first, then their chains
-    // and marks are asked for, so that the misses overlap; the groups are then built from
-    // the cache.
+    // Grouping waits on memory: the places of all codes (one cache line each) are read
+    // first, then the marks of their levels are asked for, so that the misses overlap; the
+    // groups are then built from the cache.
     places_.clear();
     bool placed = true;
     for (size_t i = 0; i < passed && placed; ++i) {
