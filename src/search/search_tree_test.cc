@@ -226,6 +226,39 @@ TEST_F(SearchTreeTest, SiblingsListInBookOrderUnderTheirOwnParents) {
                                              "E11.649", "R50", "R50.8", "R50.81", "R50.9"}));
 }
 
+TEST_F(SearchTreeTest, DamagedSlotsAreRefusedOrReadInsideTheFile) {
+  catalog.descriptions = {{"250", "Diabetes mellitus"}, {"250.0", "Without complication"}, {"250.00", "Type II"},
+                          {"401", "Essential hypertension"}, {"401.9", "Unspecified"}};
+  const std::vector<PackedCode> ranked = {icd9("250.00"), icd9("401.9"), icd9("250.0")};
+  std::vector<HitRecord> hits;
+  for (const auto& c : ranked) hits.push_back({c, 1, 0, 0, 0});
+  const std::string whole = makeSearchFile({hits}, {}, catalog, ranges, 0);
+  const uint32_t codes = loadU32(reinterpret_cast<const unsigned char*>(whole.data()) + 8);
+  const uint32_t rangeCount = loadU32(reinterpret_cast<const unsigned char*>(whole.data()) + 24);
+  const uint32_t lineBytes = loadU32(reinterpret_cast<const unsigned char*>(whole.data()) + 28);
+  const size_t slots = whole.size() - lineBytes - rangeCount * kRangeEntrySize - codes * kSlotSize;
+  // Level counts past a slot, ranks past the codes, lines past the file, a kind that says
+  // nothing: each slot of the file damaged in turn.
+  const std::vector<std::pair<size_t, std::string>> damages = {
+      {0, "\x09"}, {1, "\x07"}, {4, "\xff\xff\xff\xff"}, {8, "\xff\xff\xff\x7f"}, {12, "\xff\xff"}, {0, "\x00"}};
+  for (uint32_t code = 0; code < codes; ++code)
+    for (const auto& [at, bytes] : damages) {
+      std::string file = whole;
+      file.replace(slots + code * kSlotSize + at, bytes.size(), bytes);
+      dir.write(std::string(kSearchFileName), file);
+      SearchFile damaged(dir.path().string() + "/", 1, 0);
+      ASSERT_TRUE(damaged.usable());
+      LineTree tree(damaged);
+      bool placed = true;
+      for (const auto& c : ranked) placed = placed && tree.add(static_cast<uint32_t>(damaged.numberOf(c)));
+      if (!placed) continue;  // the engine then groups by the general tree
+      std::vector<std::string_view> views;
+      LineArena arena;
+      tree.list(views, arena);
+      for (std::string_view line : views) EXPECT_LE(std::string(line).size(), lineBytes);  // read, in the file
+    }
+}
+
 // Knows codes by their bytes, as the master store does: a path code that only reads back to
 // the right text (stray bits past its last character, say) finds nothing here.
 class ByteCatalog final : public CodeCatalog {
