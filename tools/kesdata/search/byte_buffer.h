@@ -36,7 +36,4 @@ class ByteBuffer {
   std::string bytes_;
 };
 
-// Writes through a temporary file and a rename; false (with `error` set) on failure.
-bool writeFileAtomically(const std::filesystem::path& file, std::string_view bytes, std::string& error);
-
 }  // namespace kesdata::search

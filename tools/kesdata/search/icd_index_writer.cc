@@ -4,6 +4,7 @@
 
 #include "byte_buffer.h"
 #include "text_util.h"
+#include "writers/file_output.h"
 
 namespace kesdata::search {
 
@@ -169,7 +170,7 @@ bool writeIcdIndex(std::vector<IndexLine> mainTerms, const std::filesystem::path
   }
   // Readers take whole blocks; the tail keeps a read of the last block inside the file.
   builder.out().raw(std::string(kTreeBlockSize, '\0'));
-  return writeFileAtomically(file, builder.out().bytes(), error);
+  return writeFileAtomically(file, builder.out().bytes(), &error);
 }
 
 }  // namespace kesdata::search

@@ -5,6 +5,7 @@
 
 #include "byte_buffer.h"
 #include "text_util.h"
+#include "writers/file_output.h"
 
 namespace kesdata::search {
 
@@ -94,7 +95,7 @@ bool writeProcIndex(const std::vector<ProcIndexLine>& entries, const std::filesy
   std::filesystem::path idxPath = stem, datPath = stem;
   idxPath += ".idx";
   datPath += ".dat";
-  return writeFileAtomically(datPath, dat, error) && writeFileAtomically(idxPath, idx.bytes(), error);
+  return writeFileAtomically(datPath, dat, &error) && writeFileAtomically(idxPath, idx.bytes(), &error);
 }
 
 }  // namespace kesdata::search

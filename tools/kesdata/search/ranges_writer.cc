@@ -1,6 +1,7 @@
 #include "ranges_writer.h"
 
 #include "byte_buffer.h"
+#include "writers/file_output.h"
 
 namespace kesdata::search {
 
@@ -21,8 +22,8 @@ bool writeRanges(const std::vector<CodeRange>& ranges, const std::filesystem::pa
     dat += heading;
     dat += '\n';
   }
-  return writeFileAtomically(dir / "ch_ranges.dat", dat, error) &&
-         writeFileAtomically(dir / "ch_ranges.idx", idx.bytes(), error);
+  return writeFileAtomically(dir / "ch_ranges.dat", dat, &error) &&
+         writeFileAtomically(dir / "ch_ranges.idx", idx.bytes(), &error);
 }
 
 }  // namespace kesdata::search

@@ -5,6 +5,7 @@
 
 #include "byte_buffer.h"
 #include "text_util.h"
+#include "writers/file_output.h"
 
 namespace kesdata::search {
 
@@ -23,7 +24,7 @@ bool writeAbbreviations(std::vector<Abbreviation> list, const std::filesystem::p
   if (lines.size() > kMaxAbbreviationLines) lines.resize(kMaxAbbreviationLines);
   std::string text;
   for (const std::string& l : lines) text += l + "\n";
-  return writeFileAtomically(file, text, error);
+  return writeFileAtomically(file, text, &error);
 }
 
 bool writeSpelling(const std::vector<std::pair<std::string, std::string>>& wordKeys,
@@ -37,7 +38,7 @@ bool writeSpelling(const std::vector<std::pair<std::string, std::string>>& wordK
     if (line.size() >= 200) continue;
     text += line + "\n";
   }
-  return writeFileAtomically(file, text, error);
+  return writeFileAtomically(file, text, &error);
 }
 
 }  // namespace kesdata::search

@@ -5,6 +5,7 @@
 
 #include "byte_buffer.h"
 #include "text_util.h"
+#include "writers/file_output.h"
 
 namespace kesdata::search {
 
@@ -110,8 +111,8 @@ bool writeWordIndex(std::vector<IndexedWord> words, const std::filesystem::path&
     ++stats.words;
     stats.hits += hits.size();
   }
-  return writeFileAtomically(dir / "searchresults.idx", idx.bytes(), error) &&
-         writeFileAtomically(dir / "searchresults.dat", dat.bytes(), error);
+  return writeFileAtomically(dir / "searchresults.idx", idx.bytes(), &error) &&
+         writeFileAtomically(dir / "searchresults.dat", dat.bytes(), &error);
 }
 
 }  // namespace kesdata::search

@@ -4,6 +4,7 @@
 
 #include "byte_buffer.h"
 #include "text_util.h"
+#include "writers/file_output.h"
 
 namespace kesdata::search {
 
@@ -43,9 +44,9 @@ bool writeWordLists(const std::map<std::string, std::vector<std::string>>& lists
     blocks.u16(static_cast<uint16_t>(count));
   }
   written = count;
-  return writeFileAtomically(files.blockIndex, blocks.bytes(), error) &&
-         writeFileAtomically(files.records, records.bytes(), error) &&
-         writeFileAtomically(files.words, words.bytes(), error);
+  return writeFileAtomically(files.blockIndex, blocks.bytes(), &error) &&
+         writeFileAtomically(files.records, records.bytes(), &error) &&
+         writeFileAtomically(files.words, words.bytes(), &error);
 }
 
 }  // namespace kesdata::search

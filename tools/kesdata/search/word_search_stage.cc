@@ -21,6 +21,7 @@
 #include "word_families.h"
 #include "word_list_writer.h"
 #include "word_scoring.h"
+#include "writers/file_output.h"
 
 namespace kesdata::search {
 
@@ -84,7 +85,7 @@ bool writeSearchFile(const std::vector<IndexedWord>& words, const fs::path& out,
   report.wrote("wordsearch hits", stats.hits);
   report.wrote("wordsearch codes", stats.codes);
   if (stats.unplaced) report.note(std::to_string(stats.unplaced) + " codes grouped by the general result tree");
-  return writeFileAtomically(out / std::string(kes::search::kSearchFileName), file, error);
+  return writeFileAtomically(out / std::string(kes::search::kSearchFileName), file, &error);
 }
 
 bool fail(Report& report, const std::string& error) {

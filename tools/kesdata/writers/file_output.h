@@ -1,4 +1,5 @@
-// Writing a whole output file: a temporary file beside it, then a rename.
+// Writing a whole output file: a temporary file beside it, written through to the disk, then
+// a rename.
 #pragma once
 
 #include <filesystem>
