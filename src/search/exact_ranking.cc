@@ -167,10 +167,20 @@ bool ExactRanking::rankTermLists(const std::vector<const TermEntries*>& terms, u
     if (mask & (1u << t)) ranges[rangeCount++] = file.typeRange(t);
   for (size_t i = 1; i < rangeCount; ++i)  // at most five
     for (size_t j = i; j > 0 && ranges[j] < ranges[j - 1]; --j) std::swap(ranges[j], ranges[j - 1]);
+  // Ranges that meet are one (all the books: every number), so that fewer ends are searched.
+  size_t merged = 0;
+  for (size_t r = 0; r < rangeCount; ++r)
+    if (merged > 0 && ranges[merged - 1].second == ranges[r].first)
+      ranges[merged - 1].second = ranges[r].second;
+    else
+      ranges[merged++] = ranges[r];
+  rangeCount = merged;
   // The lead's entries in the ranges, as [from, to) of entry positions.
   std::array<std::pair<size_t, size_t>, 5> spans;
   // The first entry from `from` on whose code number is not below `number`.
   auto firstFrom = [&](size_t from, uint32_t number) {
+    if (number == 0) return from;
+    if (number >= file.codeCount()) return lead.count;
     size_t lo = from, hi = lead.count;
     while (lo < hi) {
       const size_t mid = lo + (hi - lo) / 2;
@@ -384,11 +394,11 @@ size_t ExactRanking::best(size_t cap, std::vector<RankedCode>& top) {
     return found;
   }
 
-  std::array<uint32_t, kLowMask + 2> count{};
   auto high = [](const RankedCode& r) { return sortWeight(r.weight) >> kLowBits; };
   uint32_t threshold = 0;
   if (found > cap) {
     // Only codes whose upper weight bits reach those of the cap-th best can be among the best.
+    std::array<uint32_t, kLowMask + 2> count{};
     for (const RankedCode& r : kept_) ++count[high(r)];
     threshold = kLowMask;
     for (size_t above = 0; threshold > 0; --threshold) {
