@@ -72,7 +72,8 @@ inline constexpr std::string_view kSearchFileName = "wordsearch.dat";
 inline constexpr std::string_view kSearchFileMagic = "KESWSF05";
 inline constexpr size_t kSearchHeaderSize = 128;
 inline constexpr size_t kCodeEntrySize = 8, kWordEntryBytes = 12, kHitEntrySize = 8, kNodeSize = 32,
-                        kSlotSize = 64, kSlotLevelSize = 12, kMaxSlotLevels = 5, kRangeEntrySize = 24, kTermEntryBytes = 16;
+                        kRangeEntrySize = 24, kTermEntryBytes = 16;
+inline constexpr size_t kSlotSize = 64, kSlotLevelSize = 12, kMaxSlotLevels = 5;
 inline constexpr uint32_t kNoTermList = 0xFFFFFFFF;
 inline constexpr int kTermNumberBits = 18, kTermWeightBits = 14;
 // Term lists with at least this many codes have a bitmap.
