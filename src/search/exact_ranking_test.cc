@@ -47,9 +47,7 @@ class ExactSearchTest : public ::testing::Test {
     DoSearchResults engine(dataDir(), catalog);
     std::string text = query;
     engine.rank(255, text, cap);
-    std::vector<std::pair<std::string, int>> out;
-    for (const Hit& h : engine.results()) out.emplace_back(h.code.ToText(), h.weight);
-    return out;
+    return testing::codesAndWeights(engine.results());
   }
 
   test::TempDir dir;

@@ -148,15 +148,11 @@ class NodeRecord {
   bool dot() const { return f_.dot != kNoDot; }
   // textKey of the text before the dot (the whole text without one).
   uint64_t stem() const { return dot() ? f_.text & ((uint64_t{1} << (8 * f_.dot)) - 1) : f_.text; }
-  bool digitEnd() const { return f_.flags & kEndsInDigit; }
-  bool stemDigitEnd() const { return f_.flags & kStemEndsInDigit; }
-  float key() const { return f_.key; }
   uint32_t lineOffset() const { return f_.lineOffset; }
   uint16_t lineLength() const { return f_.lineLength; }
   uint16_t head() const { return f_.head; }
   uint32_t link() const { return f_.link; }
   uint16_t rangeSlot() const { return f_.rangeSlot; }
-  uint8_t levels() const { return f_.levels; }
   NodeKind kind() const { return static_cast<NodeKind>(f_.kind); }
   uint32_t type() const { return f_.type; }
 

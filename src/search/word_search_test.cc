@@ -65,9 +65,7 @@ class WordSearchTest : public ::testing::TestWithParam<Ranking> {
     std::vector<std::string> lines;
     engine.search(mask, text, lines, 1000);
     rankedExactly = engine.rankedExactly();
-    std::vector<std::pair<std::string, int>> out;
-    for (const Hit& h : engine.results()) out.emplace_back(h.code.ToText(), h.weight);
-    return out;
+    return testing::codesAndWeights(engine.results());
   }
 
   test::TempDir dir;
@@ -290,8 +288,7 @@ TEST_P(WordSearchTest, ASearchFileThatDoesNotBelongIsPassedOver) {
       DoSearchResults engine(dataDir(), catalog);
       std::string text = q;
       engine.rank(255, text, 1000);
-      all.emplace_back();
-      for (const Hit& h : engine.results()) all.back().emplace_back(h.code.ToText(), h.weight);
+      all.push_back(testing::codesAndWeights(engine.results()));
     }
     return all;
   };

@@ -11,6 +11,7 @@
 
 #include "codes/packed_code.h"
 #include "search/code_catalog.h"
+#include "search/hit.h"
 
 namespace kes::search::testing {
 
@@ -26,6 +27,13 @@ inline void putField(std::string& out, const std::string& text, size_t width) {
   std::string f = text.substr(0, width);
   f.resize(width, '\0');
   out += f;
+}
+
+// Ranked codes as text and weight, for comparing whole results.
+inline std::vector<std::pair<std::string, int>> codesAndWeights(const std::vector<Hit>& hits) {
+  std::vector<std::pair<std::string, int>> out;
+  for (const Hit& h : hits) out.emplace_back(h.code.ToText(), h.weight);
+  return out;
 }
 
 struct HitSpec {
